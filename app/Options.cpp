@@ -1,0 +1,40 @@
+#include "app/Options.hpp"
+
+#include <charconv>
+#include <cstring>
+
+AppOptions ParseOptions(int argc, char** argv) {
+    AppOptions o;
+    auto value = [&](int& i, const char* flag) -> std::optional<std::string> {
+        if (i + 1 >= argc) {
+            o.error = std::string(flag) + " needs a value";
+            return std::nullopt;
+        }
+        return std::string(argv[++i]);
+    };
+    for (int i = 1; i < argc && o.error.empty(); ++i) {
+        std::string a = argv[i];
+        if (a == "--headless") o.headless = o.headlessForced = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--frames") {
+            if (auto v = value(i, "--frames")) {
+                int n = 0;
+                auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+                if (ec != std::errc() || p != v->data() + v->size() || n < 0) o.error = "--frames needs a number";
+                else o.frames = n;
+            }
+        } else if (a == "--data-dir") {
+            if (auto v = value(i, "--data-dir")) o.dataDir = *v;
+        } else if (a == "--scene") {
+            if (auto v = value(i, "--scene")) o.scene = *v;
+        } else if (a == "--screenshot") {
+            if (auto v = value(i, "--screenshot")) o.screenshot = *v;
+        } else if (a == "--sdk-profile") {
+            if (auto v = value(i, "--sdk-profile")) o.sdkProfile = *v;
+        } else {
+            o.error = "unknown option " + a;
+        }
+    }
+    return o;
+}

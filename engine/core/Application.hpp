@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+namespace eng {
+
+struct Application {
+    // Ends the run after the current frame; the quit event is raised first.
+    static void Quit();
+    static bool isQuitting();
+    static std::string persistentDataPath();
+    static std::string identifier();
+    static std::string version();
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
+    static bool isMobilePlatform() { return false; }
+    static void OpenURL(const std::string& url);
+    static bool internetReachable();
+};
+
+}  // namespace eng
