@@ -13,6 +13,15 @@ using Vector3Int = glm::ivec3;
 using Quaternion = glm::quat;
 using Matrix4x4 = glm::mat4;
 
+namespace Vec2 {
+inline constexpr Vector2 zero{0.f, 0.f};
+inline constexpr Vector2 one{1.f, 1.f};
+inline constexpr Vector2 up{0.f, 1.f};
+inline constexpr Vector2 down{0.f, -1.f};
+inline constexpr Vector2 right{1.f, 0.f};
+inline constexpr Vector2 left{-1.f, 0.f};
+}  // namespace Vec2
+
 namespace Vec3 {
 inline constexpr Vector3 zero{0.f, 0.f, 0.f};
 inline constexpr Vector3 one{1.f, 1.f, 1.f};
