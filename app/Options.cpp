@@ -30,6 +30,21 @@ AppOptions ParseOptions(int argc, char** argv) {
             if (auto v = value(i, "--scene")) o.scene = *v;
         } else if (a == "--screenshot") {
             if (auto v = value(i, "--screenshot")) o.screenshot = *v;
+        } else if (a == "--window") {
+            if (auto v = value(i, "--window")) {
+                int w = 0, h = 0;
+                char x = 0;
+                auto [p1, e1] = std::from_chars(v->data(), v->data() + v->size(), w);
+                if (e1 == std::errc() && p1 < v->data() + v->size()) x = *p1;
+                auto [p2, e2] = std::from_chars(p1 + (x ? 1 : 0), v->data() + v->size(), h);
+                if (e1 != std::errc() || e2 != std::errc() || x != 'x' || p2 != v->data() + v->size() || w < 64 ||
+                    h < 64 || w > 8192 || h > 8192)
+                    o.error = "--window needs a size like 960x540";
+                else {
+                    o.windowWidth = w;
+                    o.windowHeight = h;
+                }
+            }
         } else if (a == "--sdk-profile") {
             if (auto v = value(i, "--sdk-profile")) o.sdkProfile = *v;
         } else {

@@ -11,6 +11,8 @@ struct AppOptions {
     std::string screenshot;
     std::string sdkProfile;
     bool autoplay = false;
+    int windowWidth = 960;  // --window WxH
+    int windowHeight = 540;
     bool help = false;
     std::string error;
 };

@@ -6,6 +6,9 @@
 
 #include "app/Options.hpp"
 #include "content/Content.hpp"
+#include "engine/backend/Window.hpp"
+#include "engine/backend/WindowBackend.hpp"
+#include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 
@@ -23,7 +26,54 @@ private:
 
 const char* kUsage =
     "usage: brontix [--headless] [--frames N] [--data-dir DIR] [--scene NAME] [--screenshot FILE]\n"
-    "               [--sdk-profile FILE] [--autoplay]\n";
+    "               [--sdk-profile FILE] [--autoplay] [--window WxH]\n";
+
+bool HasDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (display && *display) || (wayland && *wayland);
+}
+
+// Sleeps off what is left of the frame; vsync usually has used it up already.
+class FramePacer {
+public:
+    void Wait() {
+        int fps = eng::Application::targetFrameRate();
+        auto frame = std::chrono::microseconds(1000000 / (fps > 0 ? fps : 60));
+        auto now = std::chrono::steady_clock::now();
+        next_ = std::max(next_ + frame, now - frame);  // never race to catch up after a stall
+        std::this_thread::sleep_until(next_);
+    }
+
+private:
+    std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
+};
+
+void RunHeadless(eng::Runtime& runtime, const AppOptions& options, SteppedClock& clock) {
+    FramePacer pacer;
+    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        clock.Tick();
+        runtime.Frame();
+        if (runtime.QuitRequested()) break;
+        if (options.frames < 0) pacer.Wait();  // real-time pacing without a frame budget
+    }
+}
+
+// Real time drives the frame; returns false when the screenshot could not be written.
+bool RunWindowed(eng::Runtime& runtime, const AppOptions& options, eng::backend::WindowBackend& backend) {
+    FramePacer pacer;
+    bool ok = true;
+    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        backend.PollEvents();
+        runtime.Frame();
+        if (!options.screenshot.empty() && frame + 1 == options.frames)
+            ok = backend.SaveScreenshot(options.screenshot);
+        backend.Present();
+        if (runtime.QuitRequested()) break;
+        pacer.Wait();
+    }
+    return ok;
+}
 
 }  // namespace
 
@@ -37,15 +87,28 @@ int main(int argc, char** argv) {
         std::printf("%s", kUsage);
         return 0;
     }
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    bool hasDisplay = (display && *display) || (wayland && *wayland);
-    options.headless = options.headlessForced || !hasDisplay;
+    options.headless = options.headlessForced || !HasDisplay();
 
-    auto clock = std::make_unique<SteppedClock>();
-    SteppedClock* stepped = clock.get();
+    // The window opens first: when it cannot, the run goes on headless on the stepped clock.
+    std::unique_ptr<eng::backend::Window> window;
+    if (!options.headless) {
+        eng::backend::WindowSettings ws;
+        ws.width = options.windowWidth;
+        ws.height = options.windowHeight;
+        window = eng::backend::Window::Open(ws);
+        if (!window) {
+            eng::LogWarning("Running headless");
+            options.headless = true;
+        }
+    }
+
+    SteppedClock* stepped = nullptr;
     eng::RuntimeOptions ro;
-    ro.clock = std::move(clock);
+    if (options.headless) {
+        auto clock = std::make_unique<SteppedClock>();
+        stepped = clock.get();
+        ro.clock = std::move(clock);
+    }  // else the runtime's system clock
     if (!options.dataDir.empty()) ro.dataDir = options.dataDir;
     ro.headless = options.headless;
 
@@ -59,31 +122,35 @@ int main(int argc, char** argv) {
         logFile.flush();
     });
 
+    std::unique_ptr<eng::backend::WindowBackend> backend;
+    if (window) backend = std::make_unique<eng::backend::WindowBackend>(runtime, std::move(window));
+
     content::Install();
+    int status = 0;
     if (!options.scene.empty()) {
         if (!eng::SceneManager::Has(options.scene)) {
             eng::LogError("No scene named " + options.scene);
-            eng::log::RemoveSink(sink);
-            return 2;
+            status = 2;
+        } else {
+            runtime.LoadScene(options.scene);
         }
-        runtime.LoadScene(options.scene);
     } else {
         runtime.LoadScene(0);
     }
 
-    auto next = std::chrono::steady_clock::now();
-    const auto frameTime = std::chrono::microseconds(16667);
-    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        stepped->Tick();
-        runtime.Frame();
-        if (runtime.QuitRequested()) break;
-        if (options.frames < 0) {
-            // Real-time pacing when running without a frame budget.
-            next += frameTime;
-            std::this_thread::sleep_until(next);
+    if (status == 0) {
+        if (backend) {
+            if (!RunWindowed(runtime, options, *backend)) status = 1;
+        } else {
+            if (!options.screenshot.empty()) {
+                eng::LogError("A screenshot needs a window; no display here, none will be written");
+                status = 1;
+            }
+            RunHeadless(runtime, options, *stepped);
         }
+        runtime.RaiseQuit();
     }
-    runtime.RaiseQuit();
+    backend.reset();
     eng::log::RemoveSink(sink);
-    return 0;
+    return status;
 }
