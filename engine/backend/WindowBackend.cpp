@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 
 #include "engine/backend/DebugPanelImGui.hpp"
+#include "engine/backend/Draw2D.hpp"
+#include "engine/backend/TextRenderer.hpp"
 #include "engine/backend/Screenshot.hpp"
 #include "engine/backend/SdlAudioOutput.hpp"
 #include "engine/core/Log.hpp"
@@ -28,6 +30,9 @@ public:
 
 WindowBackend::WindowBackend(Runtime& runtime, std::unique_ptr<Window> window)
     : runtime_(runtime), window_(std::move(window)), events_(runtime) {
+    draw2d_ = std::make_unique<Draw2D>();
+    if (!draw2d_->Init()) draw2d_.reset();
+    text_ = TextRenderer::Create();
     debugGui_ = DebugPanelImGui::Create(*window_);
     runtime_.GetSubsystem<DebugPanel>().SetDrawnByBackend(debugGui_ != nullptr);
     audio_ = SdlAudioOutput::Open(nullptr);
@@ -39,6 +44,8 @@ WindowBackend::~WindowBackend() {
     if (auto* panel = runtime_.FindSubsystem<DebugPanel>()) panel->SetDrawnByBackend(false);
     audio_.reset();
     debugGui_.reset();
+    text_.reset();
+    draw2d_.reset();
 }
 
 void WindowBackend::PollEvents() {

@@ -12,7 +12,9 @@ class Runtime;
 namespace eng::backend {
 
 class DebugPanelImGui;
+class Draw2D;
 class SdlAudioOutput;
+class TextRenderer;
 
 // Everything the game needs from the machine while a window is open: events in, frames and
 // sound out. The runtime's frame draws through it (3-D in the render phase, UI and the debug
@@ -42,6 +44,8 @@ private:
     Runtime& runtime_;
     std::unique_ptr<Window> window_;
     WindowEvents events_;
+    std::unique_ptr<Draw2D> draw2d_;
+    std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<DebugPanelImGui> debugGui_;
     std::unique_ptr<SdlAudioOutput> audio_;
     int width_ = 0;
