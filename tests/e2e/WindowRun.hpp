@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// Runs the program under a virtual X display (xvfb-run); returns its exit status, -1 when
+// xvfb-run is missing. Output goes to `log`.
+int RunProgramOnDisplay(const std::string& args, const std::filesystem::path& log);
+
+struct Png {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;  // top row first
+    bool Pixel(int x, int y, std::uint8_t out[3]) const;
+};
+// Empty when the file is missing or not an image.
+Png ReadPng(const std::filesystem::path& path);
+
+}  // namespace e2e
