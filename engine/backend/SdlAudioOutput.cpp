@@ -1,20 +1,21 @@
 #include "engine/backend/SdlAudioOutput.hpp"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/backend/AudioMix.hpp"
 #include "engine/core/Log.hpp"
 
 namespace eng::backend {
 
-std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(Fill fill) {
+std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(AudioSystem& system) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log(std::string("No audio device (") + SDL_GetError() + "): sound is off");
         return nullptr;
     }
     std::unique_ptr<SdlAudioOutput> out(new SdlAudioOutput());
-    out->fill_ = std::move(fill);
+    out->system_ = &system;
     SDL_AudioSpec want{};
     want.freq = 48000;
     want.format = AUDIO_F32SYS;
@@ -30,7 +31,8 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(Fill fill) {
         return nullptr;
     }
     out->sampleRate_ = have.freq;
-    Log(std::string("Audio out: ") + out->driver() + ", " + std::to_string(have.freq) + " Hz");
+    const char* driver = SDL_GetCurrentAudioDriver();
+    Log(std::string("Audio out: ") + (driver ? driver : "?") + ", " + std::to_string(have.freq) + " Hz");
     SDL_PauseAudioDevice(out->device_, 0);
     return out;
 }
@@ -41,16 +43,14 @@ SdlAudioOutput::~SdlAudioOutput() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-const char* SdlAudioOutput::driver() const {
-    const char* name = SDL_GetCurrentAudioDriver();
-    return name ? name : "none";
-}
-
 void SdlAudioOutput::Callback(void* userdata, Uint8* stream, int bytes) {
     auto* self = static_cast<SdlAudioOutput*>(userdata);
     std::memset(stream, 0, size_t(bytes));
     int frames = bytes / int(2 * sizeof(float));
-    if (self->fill_) self->fill_(reinterpret_cast<float*>(stream), frames, self->sampleRate_);
+    auto* out = reinterpret_cast<float*>(stream);
+    self->system_->WithVoices([&](std::vector<AudioVoice>& voices, const AudioListenerState& listener) {
+        MixVoices(voices, listener, out, frames, self->sampleRate_);
+    });
 }
 
 }  // namespace eng::backend

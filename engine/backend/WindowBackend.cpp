@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/backend/DebugPanelImGui.hpp"
 #include "engine/backend/Draw2D.hpp"
 #include "engine/backend/TextRenderer.hpp"
@@ -35,14 +36,16 @@ WindowBackend::WindowBackend(Runtime& runtime, std::unique_ptr<Window> window)
     text_ = TextRenderer::Create();
     debugGui_ = DebugPanelImGui::Create(*window_);
     runtime_.GetSubsystem<DebugPanel>().SetDrawnByBackend(debugGui_ != nullptr);
-    audio_ = SdlAudioOutput::Open(nullptr);
+    auto& audio = runtime_.GetSubsystem<AudioSystem>();
+    if (auto out = SdlAudioOutput::Open(audio)) audio.SetOutput(std::move(out));
     runtime_.GetSubsystem<FramePresenter>().backend = this;
 }
 
 WindowBackend::~WindowBackend() {
     if (auto* p = runtime_.FindSubsystem<FramePresenter>()) p->backend = nullptr;
     if (auto* panel = runtime_.FindSubsystem<DebugPanel>()) panel->SetDrawnByBackend(false);
-    audio_.reset();
+    // Sound stops with the window; play heads go on with the frame clock.
+    if (auto* audio = runtime_.FindSubsystem<AudioSystem>()) audio->SetOutput(nullptr);
     debugGui_.reset();
     text_.reset();
     draw2d_.reset();

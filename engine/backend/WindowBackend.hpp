@@ -13,7 +13,6 @@ namespace eng::backend {
 
 class DebugPanelImGui;
 class Draw2D;
-class SdlAudioOutput;
 class TextRenderer;
 
 // Everything the game needs from the machine while a window is open: events in, frames and
@@ -47,7 +46,6 @@ private:
     std::unique_ptr<Draw2D> draw2d_;
     std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<DebugPanelImGui> debugGui_;
-    std::unique_ptr<SdlAudioOutput> audio_;
     int width_ = 0;
     int height_ = 0;
 };
