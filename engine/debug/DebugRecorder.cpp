@@ -15,7 +15,8 @@ bool Parse(const std::string& text, T& out) {
     out = v;
     return true;
 }
-std::string FloatText(float v) {
+template <class T>
+std::string ValueText(T v) {
     std::ostringstream s;
     s << v;
     return s.str();
@@ -99,28 +100,24 @@ bool DebugRecorder::Button(std::string_view text) {
 }
 
 bool DebugRecorder::InputInt(std::string_view label, int& value) {
-    auto& c = Add(DebugCall::Kind::InputInt, label);
-    std::string entry;
-    bool changed = false;
-    if (TakeEntry(label, entry)) {
-        int before = value;
-        if (Parse(entry, value)) changed = value != before;
-        else LogWarning("Debug field " + std::string(label) + " is not a whole number: " + entry);
-    }
-    c.value = std::to_string(value);
-    return changed;
+    return NumberField(label, value, DebugCall::Kind::InputInt, "a whole number");
 }
 
 bool DebugRecorder::InputFloat(std::string_view label, float& value) {
-    auto& c = Add(DebugCall::Kind::InputFloat, label);
+    return NumberField(label, value, DebugCall::Kind::InputFloat, "a number");
+}
+
+template <class T>
+bool DebugRecorder::NumberField(std::string_view label, T& value, DebugCall::Kind kind, const char* what) {
+    auto& c = Add(kind, label);
     std::string entry;
     bool changed = false;
     if (TakeEntry(label, entry)) {
-        float before = value;
+        T before = value;
         if (Parse(entry, value)) changed = value != before;
-        else LogWarning("Debug field " + std::string(label) + " is not a number: " + entry);
+        else LogWarning("Debug field " + std::string(label) + " is not " + what + ": " + entry);
     }
-    c.value = FloatText(value);
+    c.value = ValueText(value);
     return changed;
 }
 

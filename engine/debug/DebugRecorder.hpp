@@ -56,6 +56,8 @@ private:
     DebugCall& Add(DebugCall::Kind kind, std::string_view text);
     bool TakePress(std::string_view text);
     bool TakeEntry(std::string_view label, std::string& out);
+    template <class T>
+    bool NumberField(std::string_view label, T& value, DebugCall::Kind kind, const char* what);
 
     std::vector<DebugCall> current_;
     std::vector<DebugCall> last_;

@@ -22,26 +22,21 @@ protected:
     TextBlock Lay(std::string_view text, TextSettings s = {}, Rect r = Rect(0, 0, 400, 100)) {
         return LayoutText(*font, text, r, s);
     }
-    static float MinX(const TextBlock& b) {
-        float v = 1e9f;
-        for (auto& q : b.quads) v = std::min(v, q.x0);
-        return v;
+    // Bounds of every glyph quad.
+    static Rect Extent(const TextBlock& b) {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (auto& q : b.quads) {
+            x0 = std::min(x0, q.x0);
+            y0 = std::min(y0, q.y0);
+            x1 = std::max(x1, q.x1);
+            y1 = std::max(y1, q.y1);
+        }
+        return Rect::MinMaxRect(x0, y0, x1, y1);
     }
-    static float MaxX(const TextBlock& b) {
-        float v = -1e9f;
-        for (auto& q : b.quads) v = std::max(v, q.x1);
-        return v;
-    }
-    static float MinY(const TextBlock& b) {
-        float v = 1e9f;
-        for (auto& q : b.quads) v = std::min(v, q.y0);
-        return v;
-    }
-    static float MaxY(const TextBlock& b) {
-        float v = -1e9f;
-        for (auto& q : b.quads) v = std::max(v, q.y1);
-        return v;
-    }
+    static float MinX(const TextBlock& b) { return Extent(b).XMin(); }
+    static float MaxX(const TextBlock& b) { return Extent(b).XMax(); }
+    static float MinY(const TextBlock& b) { return Extent(b).YMin(); }
+    static float MaxY(const TextBlock& b) { return Extent(b).YMax(); }
     std::unique_ptr<FontAtlas> font;
 };
 }  // namespace
