@@ -1,6 +1,7 @@
 #include "engine/backend/Draw2D.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.hpp"
@@ -106,6 +107,7 @@ void Draw2D::Begin(int width, int height) {
     height_ = std::max(1, height);
     vertices_.clear();
     texture_ = 0;
+    clipped_ = false;
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -150,8 +152,25 @@ void Draw2D::Flush() {
     vertices_.clear();
 }
 
+void Draw2D::SetClip(const Rect* clip) {
+    if (!clip && !clipped_) return;
+    if (clip && clipped_ && *clip == clip_) return;
+    Flush();
+    clipped_ = clip != nullptr;
+    if (!clipped_) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    clip_ = *clip;
+    int x0 = int(std::floor(clip->x)), x1 = int(std::ceil(clip->XMax()));
+    int y0 = int(std::floor(clip->y)), y1 = int(std::ceil(clip->YMax()));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, height_ - y1, std::max(0, x1 - x0), std::max(0, y1 - y0));  // GL counts rows from the bottom
+}
+
 void Draw2D::End() {
     Flush();
+    SetClip(nullptr);
     glBindVertexArray(0);
     glUseProgram(0);
 }

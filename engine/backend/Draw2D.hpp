@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/math/Color.hpp"
+#include "engine/math/Rect.hpp"
 
 namespace eng::backend {
 
@@ -30,6 +31,8 @@ public:
               GLuint texture, bool coverage = false);
     // A convex polygon as a fan from its first vertex.
     void Fan(const Vertex2D* vertices, int count, GLuint texture, bool coverage = false);
+    // Keeps what follows inside `clip` (pixels, y down); null lifts the clip.
+    void SetClip(const Rect* clip);
     void End();
 
     GLuint white() const { return white_; }
@@ -43,6 +46,8 @@ private:
     GLint screenLoc_ = -1, coverageLoc_ = -1;
     GLuint texture_ = 0;
     bool coverage_ = false;
+    bool clipped_ = false;
+    Rect clip_;
     int width_ = 1, height_ = 1;
     std::vector<Vertex2D> vertices_;
 };

@@ -71,43 +71,51 @@ bool ParseColor(std::string_view v, Color& out) {
 }
 
 // Splits text into styled characters; tags that do not parse stay in the text as written.
-std::vector<Styled> Parse(std::string_view text, const TextSettings& s) {
-    std::vector<Styled> out;
-    std::vector<Color> colors{s.color};
-    std::vector<int> sizes{s.fontSize};
-    int bold = 0;
-    size_t i = 0;
-    while (i < text.size()) {
-        if (s.richText && text[i] == '<') {
-            size_t close = text.find('>', i);
-            if (close != std::string_view::npos) {
-                std::string_view tag = text.substr(i + 1, close - i - 1);
-                bool known = true;
-                Color c;
-                int n = 0;
-                if (tag == "b") ++bold;
-                else if (tag == "/b" && bold > 0) --bold;
-                else if (tag == "i" || tag == "/i") {}  // no italic face; the text stays upright
-                else if (tag.starts_with("color=") && ParseColor(tag.substr(6), c)) colors.push_back(c);
-                else if (tag == "/color" && colors.size() > 1) colors.pop_back();
-                else if (tag.starts_with("size=") &&
-                         std::from_chars(tag.data() + 5, tag.data() + tag.size(), n).ptr == tag.data() + tag.size() &&
-                         n > 0)
-                    sizes.push_back(n);
-                else if (tag == "/size" && sizes.size() > 1) sizes.pop_back();
-                else known = false;
-                if (known) {
+// Bold and size carry from one span to the next; colour starts from each span's own.
+class Parser {
+public:
+    explicit Parser(const TextSettings& s) : settings_(s), sizes_{s.fontSize} {}
+
+    void Add(std::string_view text, Color color) {
+        std::vector<Color> colors{color};
+        size_t i = 0;
+        while (i < text.size()) {
+            if (settings_.richText && text[i] == '<') {
+                size_t close = text.find('>', i);
+                if (close != std::string_view::npos && Tag(text.substr(i + 1, close - i - 1), colors)) {
                     i = close + 1;
                     continue;
                 }
             }
+            char32_t c = NextCodepoint(text, i);
+            if (c == '\r') continue;
+            out.push_back({c, sizes_.back(), colors.back(), bold_ > 0});
         }
-        char32_t c = NextCodepoint(text, i);
-        if (c == '\r') continue;
-        out.push_back({c, sizes.back(), colors.back(), bold > 0});
     }
-    return out;
-}
+
+    std::vector<Styled> out;
+
+private:
+    bool Tag(std::string_view tag, std::vector<Color>& colors) {
+        Color c;
+        int n = 0;
+        if (tag == "b") ++bold_;
+        else if (tag == "/b" && bold_ > 0) --bold_;
+        else if (tag == "i" || tag == "/i") {}  // no italic face; the text stays upright
+        else if (tag.starts_with("color=") && ParseColor(tag.substr(6), c)) colors.push_back(c);
+        else if (tag == "/color" && colors.size() > 1) colors.pop_back();
+        else if (tag.starts_with("size=") &&
+                 std::from_chars(tag.data() + 5, tag.data() + tag.size(), n).ptr == tag.data() + tag.size() && n > 0)
+            sizes_.push_back(n);
+        else if (tag == "/size" && sizes_.size() > 1) sizes_.pop_back();
+        else return false;
+        return true;
+    }
+
+    const TextSettings& settings_;
+    std::vector<int> sizes_;
+    int bold_ = 0;
+};
 
 struct Line {
     size_t begin, end;  // into the styled characters, end exclusive
@@ -119,8 +127,16 @@ struct Line {
 }  // namespace
 
 TextBlock LayoutText(FontAtlas& font, std::string_view text, const Rect& rect, const TextSettings& settings) {
+    TextSpan span{text, settings.color};
+    return LayoutText(font, std::span<const TextSpan>(&span, 1), rect, settings);
+}
+
+TextBlock LayoutText(FontAtlas& font, std::span<const TextSpan> spans, const Rect& rect,
+                     const TextSettings& settings) {
     TextBlock block;
-    std::vector<Styled> chars = Parse(text, settings);
+    Parser parser(settings);
+    for (const TextSpan& span : spans) parser.Add(span.text, span.color);
+    std::vector<Styled> chars = std::move(parser.out);
     if (chars.empty()) return block;
 
     auto advance = [&](size_t k) {

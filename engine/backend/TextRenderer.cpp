@@ -39,12 +39,23 @@ GLuint TextRenderer::Texture(int pixelSize) {
 TextBlock TextRenderer::Draw(Draw2D& draw, std::string_view text, const Rect& rect, const TextSettings& settings,
                              float alpha) {
     TextBlock block = LayoutText(*font_, text, rect, settings);
+    Emit(draw, block, alpha);
+    return block;
+}
+
+TextBlock TextRenderer::Draw(Draw2D& draw, std::span<const TextSpan> spans, const Rect& rect,
+                             const TextSettings& settings, float alpha) {
+    TextBlock block = LayoutText(*font_, spans, rect, settings);
+    Emit(draw, block, alpha);
+    return block;
+}
+
+void TextRenderer::Emit(Draw2D& draw, const TextBlock& block, float alpha) {
     for (const GlyphQuad& q : block.quads) {
         Color c = q.color;
         c.a *= alpha;
         draw.Quad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, c, Texture(q.pixelSize), true);
     }
-    return block;
 }
 
 }  // namespace eng::backend

@@ -22,11 +22,14 @@ public:
     // alpha multiplies the text's own colours (canvas-group fades).
     TextBlock Draw(Draw2D& draw, std::string_view text, const Rect& rect, const TextSettings& settings,
                    float alpha = 1);
+    TextBlock Draw(Draw2D& draw, std::span<const TextSpan> spans, const Rect& rect, const TextSettings& settings,
+                   float alpha = 1);
     FontAtlas& font() { return *font_; }
 
 private:
     TextRenderer() = default;
     GLuint Texture(int pixelSize);
+    void Emit(Draw2D& draw, const TextBlock& block, float alpha);
 
     struct Page {
         GLuint texture = 0;

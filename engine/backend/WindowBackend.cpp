@@ -4,14 +4,15 @@
 
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/backend/DebugPanelImGui.hpp"
-#include "engine/backend/Draw2D.hpp"
-#include "engine/backend/TextRenderer.hpp"
+#include "engine/backend/SdlInput.hpp"
+#include "engine/backend/UiRenderer.hpp"
 #include "engine/backend/Screenshot.hpp"
 #include "engine/backend/SdlAudioOutput.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Subsystem.hpp"
 #include "engine/debug/DebugPanel.hpp"
+#include "engine/input/Input.hpp"
 
 namespace eng::backend {
 namespace {
@@ -31,9 +32,9 @@ public:
 
 WindowBackend::WindowBackend(Runtime& runtime, std::unique_ptr<Window> window)
     : runtime_(runtime), window_(std::move(window)), events_(runtime) {
-    draw2d_ = std::make_unique<Draw2D>();
-    if (!draw2d_->Init()) draw2d_.reset();
-    text_ = TextRenderer::Create();
+    input_ = std::make_unique<SdlInput>(runtime_.GetSubsystem<Input>());
+    UpdateSizes();
+    ui_ = UiRenderer::Create();
     debugGui_ = DebugPanelImGui::Create(*window_);
     runtime_.GetSubsystem<DebugPanel>().SetDrawnByBackend(debugGui_ != nullptr);
     auto& audio = runtime_.GetSubsystem<AudioSystem>();
@@ -47,16 +48,25 @@ WindowBackend::~WindowBackend() {
     // Sound stops with the window; play heads go on with the frame clock.
     if (auto* audio = runtime_.FindSubsystem<AudioSystem>()) audio->SetOutput(nullptr);
     debugGui_.reset();
-    text_.reset();
-    draw2d_.reset();
+    ui_.reset();
 }
 
 void WindowBackend::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (debugGui_ && debugGui_->ProcessEvent(e)) continue;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_->ReleaseAll();
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes();
         events_.Handle(e);
+        // Over a debug panel the pointer and keys are the panel's.
+        if (debugGui_ && debugGui_->ProcessEvent(e)) continue;
+        input_->Handle(e);
     }
+}
+
+void WindowBackend::UpdateSizes() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_->handle(), &w, &h);
+    input_->SetSizes(w, h, window_->drawableWidth(), window_->drawableHeight());
 }
 
 void WindowBackend::DrawScene() {
@@ -71,6 +81,7 @@ void WindowBackend::DrawScene() {
 void WindowBackend::DrawOverlays() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
+    if (ui_) ui_->Draw(width_, height_);
     if (debugGui_) debugGui_->Frame();
 }
 

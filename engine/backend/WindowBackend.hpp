@@ -12,8 +12,8 @@ class Runtime;
 namespace eng::backend {
 
 class DebugPanelImGui;
-class Draw2D;
-class TextRenderer;
+class SdlInput;
+class UiRenderer;
 
 // Everything the game needs from the machine while a window is open: events in, frames and
 // sound out. The runtime's frame draws through it (3-D in the render phase, UI and the debug
@@ -39,12 +39,14 @@ public:
     void DrawScene();
     void DrawOverlays();
 
+    void UpdateSizes();
+
 private:
     Runtime& runtime_;
     std::unique_ptr<Window> window_;
     WindowEvents events_;
-    std::unique_ptr<Draw2D> draw2d_;
-    std::unique_ptr<TextRenderer> text_;
+    std::unique_ptr<SdlInput> input_;
+    std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<DebugPanelImGui> debugGui_;
     int width_ = 0;
     int height_ = 0;

@@ -142,3 +142,16 @@ TEST_F(TextLayoutTest, MalformedUtf8DoesNotStopTheText) {
     EXPECT_EQ(b.quads.size(), 4u);  // a, two replacement marks, b
     EXPECT_EQ(Lay("caf\xC3\xA9").quads.size(), 4u);
 }
+
+TEST_F(TextLayoutTest, SpansKeepTheirColoursAndShareBoldAcrossThem) {
+    TextSettings s;
+    s.fontSize = 20;
+    // As the UI splits "<b>a<color=red>b</color>c</b>" at its colour tags.
+    const TextSpan spans[] = {{"<b>a", Color::white}, {"b", Color::red}, {"c</b>d", Color::white}};
+    TextBlock b = LayoutText(*font, spans, Rect(0, 0, 400, 100), s);
+    ASSERT_EQ(b.quads.size(), 7u);  // a, b and c twice (bold), d once
+    EXPECT_EQ(b.quads[2].color, Color::red);
+    EXPECT_EQ(b.quads[3].color, Color::red);
+    EXPECT_EQ(b.quads[6].color, Color::white);
+    EXPECT_EQ(b.lines, 1);
+}

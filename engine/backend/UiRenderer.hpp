@@ -1,0 +1,60 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "engine/backend/Draw2D.hpp"
+#include "engine/math/Types.hpp"
+
+namespace eng {
+class Texture;
+struct UIDrawItem;
+}  // namespace eng
+
+namespace eng::backend {
+
+class TextRenderer;
+
+// Draws the UI canvases over the 3-D frame, lowest sorting order first: images (sprites, colour,
+// sliced borders, fill), raw images and text, with canvas-group alpha and mask clipping.
+class UiRenderer {
+public:
+    // Null (logged) when the 2-D shader cannot be built. Without the font texts are skipped.
+    static std::unique_ptr<UiRenderer> Create();
+    ~UiRenderer();
+
+    void Draw(int width, int height);
+
+    // The GPU texture of a render target, which only the 3-D renderer knows; none: drawn blank.
+    std::function<GLuint(const Texture&)> renderTargetTexture;
+
+    // Where a point of the element's rectangle ((0, 0) bottom left, (1, 1) top right) falls on
+    // the screen, in Draw2D's pixels (y down), following the element's corners.
+    static Vector2 MapPoint(const UIDrawItem& item, Vector2 unit, int screenHeight);
+    // The part of the unit square that a filled image shows, as a convex polygon (counter-clockwise
+    // or clockwise; a fan from the first point). Empty when nothing shows.
+    static std::vector<Vector2> FillPolygon(int method, int origin, float amount, bool clockwise);
+
+private:
+    UiRenderer() = default;
+    void DrawImage(const UIDrawItem& item, float canvasScale);
+    void DrawRawImage(const UIDrawItem& item);
+    void DrawText(const UIDrawItem& item);
+    void DrawPolygon(const UIDrawItem& item, const std::vector<Vector2>& unit, const Rect& uv, GLuint texture);
+    GLuint TextureOf(const Texture* texture);
+
+    struct Upload {
+        GLuint name = 0;
+        uint64_t version = 0;
+        int unusedFrames = 0;
+    };
+    Draw2D draw_;
+    std::unique_ptr<TextRenderer> text_;
+    std::unordered_map<uint64_t, Upload> textures_;  // by texture id
+    int width_ = 1, height_ = 1;
+};
+
+}  // namespace eng::backend
