@@ -13,6 +13,7 @@
 #include "engine/core/Subsystem.hpp"
 #include "engine/debug/DebugPanel.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/render/Camera.hpp"
 
 namespace eng::backend {
 namespace {
@@ -74,7 +75,10 @@ void WindowBackend::DrawScene() {
     height_ = window_->drawableHeight();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
-    glClearColor(0.2f, 0.3f, 0.45f, 1);
+    // Until the 3-D renderer draws the cameras, the main camera's background fills the screen.
+    Color sky(0.19f, 0.30f, 0.47f, 1);
+    if (Camera* main = Camera::main()) sky = main->backgroundColor;
+    glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 

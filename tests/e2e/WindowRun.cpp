@@ -17,11 +17,10 @@
 
 namespace e2e {
 
-int RunProgramOnDisplay(const std::string& args, const std::filesystem::path& log) {
+int RunProgramOnDisplay(const std::string& args, const std::filesystem::path& log, const std::string& env) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return -1;
-    // A dummy sound card keeps the run the same on machines with and without one.
-    std::string cmd = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24' '" + ProgramPath() + "' " +
-                      args + " >'" + log.string() + "' 2>&1";
+    std::string cmd = env + " xvfb-run -a -s '-screen 0 1280x1024x24' '" + ProgramPath() + "' " + args + " >'" +
+                      log.string() + "' 2>&1";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

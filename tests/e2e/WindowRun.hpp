@@ -7,8 +7,10 @@
 namespace e2e {
 
 // Runs the program under a virtual X display (xvfb-run); returns its exit status, -1 when
-// xvfb-run is missing. Output goes to `log`.
-int RunProgramOnDisplay(const std::string& args, const std::filesystem::path& log);
+// xvfb-run is missing. Output goes to `log`. Sound goes to SDL's dummy device unless `env`
+// (shell assignments) chooses another.
+int RunProgramOnDisplay(const std::string& args, const std::filesystem::path& log,
+                        const std::string& env = "SDL_AUDIODRIVER=dummy");
 
 struct Png {
     int width = 0;
