@@ -14,6 +14,7 @@
 #include "engine/debug/DebugPanel.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/RenderSystem.hpp"
 
 namespace eng::backend {
 namespace {
@@ -25,7 +26,6 @@ public:
     void Run(FramePhase phase) override {
         if (!backend) return;
         if (phase == FramePhase::Render) backend->DrawScene();
-        else if (phase == FramePhase::PostRender) backend->DrawOverlays();
     }
 };
 
@@ -41,10 +41,13 @@ WindowBackend::WindowBackend(Runtime& runtime, std::unique_ptr<Window> window)
     auto& audio = runtime_.GetSubsystem<AudioSystem>();
     if (auto out = SdlAudioOutput::Open(audio)) audio.SetOutput(std::move(out));
     runtime_.GetSubsystem<FramePresenter>().backend = this;
+    // The UI and the debug panel go over the cameras' frame, before screenshots are taken.
+    overlayHook_ = runtime_.GetSubsystem<RenderSystem>().AddPostRenderHook([this] { DrawOverlays(); });
 }
 
 WindowBackend::~WindowBackend() {
     if (auto* p = runtime_.FindSubsystem<FramePresenter>()) p->backend = nullptr;
+    if (auto* render = runtime_.FindSubsystem<RenderSystem>()) render->RemovePostRenderHook(overlayHook_);
     if (auto* panel = runtime_.FindSubsystem<DebugPanel>()) panel->SetDrawnByBackend(false);
     // Sound stops with the window; play heads go on with the frame clock.
     if (auto* audio = runtime_.FindSubsystem<AudioSystem>()) audio->SetOutput(nullptr);

@@ -17,7 +17,8 @@ class UiRenderer;
 
 // Everything the game needs from the machine while a window is open: events in, frames and
 // sound out. The runtime's frame draws through it (3-D in the render phase, UI and the debug
-// panel after), so end-of-frame routines see the finished frame.
+// panel in the render system's post-render hook), so screenshots and end-of-frame routines see
+// the finished frame.
 class WindowBackend {
 public:
     WindowBackend(Runtime& runtime, std::unique_ptr<Window> window);
@@ -48,6 +49,7 @@ private:
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<DebugPanelImGui> debugGui_;
+    int overlayHook_ = 0;
     int width_ = 0;
     int height_ = 0;
 };
