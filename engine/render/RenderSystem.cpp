@@ -15,7 +15,6 @@
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Png.hpp"
 #include "engine/render/Renderer.hpp"
-#include "engine/render/Screen.hpp"
 
 namespace eng {
 
@@ -66,6 +65,19 @@ RenderSystem& RenderSystem::Current() { return Runtime::Current().GetSubsystem<R
 RenderSystem* RenderSystem::Find() {
     auto* rt = Runtime::CurrentOrNull();
     return rt ? rt->FindSubsystem<RenderSystem>() : nullptr;
+}
+
+void RenderSystem::SetScreenSize(int width, int height) {
+    screenWidth_ = std::max(1, width);
+    screenHeight_ = std::max(1, height);
+}
+int RenderSystem::ScreenWidth() {
+    auto* rs = Find();
+    return rs ? rs->screenWidth() : 1280;
+}
+int RenderSystem::ScreenHeight() {
+    auto* rs = Find();
+    return rs ? rs->screenHeight() : 720;
 }
 
 RenderSettings& RenderSettings::Current() { return RenderSystem::Current().settings(); }
@@ -134,8 +146,8 @@ CameraView RenderSystem::MakeView(const Camera& camera, RenderTexture* target) c
     v.position = camera.transform().position();
     v.forward = camera.transform().forward();
     v.target = target;
-    v.targetWidth = target ? target->width() : Screen::width();
-    v.targetHeight = target ? target->height() : Screen::height();
+    v.targetWidth = target ? target->width() : screenWidth_;
+    v.targetHeight = target ? target->height() : screenHeight_;
     Rect r = camera.rect;
     float x0 = std::clamp(r.x, 0.f, 1.f), y0 = std::clamp(r.y, 0.f, 1.f);
     float x1 = std::clamp(r.x + r.width, 0.f, 1.f), y1 = std::clamp(r.y + r.height, 0.f, 1.f);
@@ -144,7 +156,7 @@ CameraView RenderSystem::MakeView(const Camera& camera, RenderTexture* target) c
 }
 
 void RenderSystem::RenderFrame() {
-    backend().BeginFrame(Screen::width(), Screen::height());
+    backend().BeginFrame(screenWidth_, screenHeight_);
     for (Renderer* r : renderers_) r->visible_ = false;
     std::vector<Ref<Camera>> order;
     for (Camera* c : cameras_)
@@ -347,8 +359,8 @@ void RenderSystem::Execute(const CommandBuffer& buffer) {
     CameraView v;
     auto target = active_;
     v.target = target.get();
-    v.targetWidth = target ? target->width() : Screen::width();
-    v.targetHeight = target ? target->height() : Screen::height();
+    v.targetWidth = target ? target->width() : screenWidth_;
+    v.targetHeight = target ? target->height() : screenHeight_;
     v.viewport = Rect(0, 0, static_cast<float>(v.targetWidth), static_cast<float>(v.targetHeight));
     if (current_) {
         v = MakeView(*current_, target.get());
@@ -430,8 +442,8 @@ void RenderSystem::DrawMeshNow(const Mesh& mesh, const Matrix4x4& matrix, int su
     v.view = glView_;
     v.projection = glProjection_;
     v.target = active_.get();
-    v.targetWidth = active_ ? active_->width() : Screen::width();
-    v.targetHeight = active_ ? active_->height() : Screen::height();
+    v.targetWidth = active_ ? active_->width() : screenWidth_;
+    v.targetHeight = active_ ? active_->height() : screenHeight_;
     v.viewport = Rect(0, 0, static_cast<float>(v.targetWidth), static_cast<float>(v.targetHeight));
     if (subMesh >= 0) {
         backend().DrawMesh(v, mesh, subMesh, matrix, *immediateMaterial_, immediatePass_);
@@ -443,8 +455,8 @@ void RenderSystem::DrawMeshNow(const Mesh& mesh, const Matrix4x4& matrix, int su
 void RenderSystem::ClearActive(bool depth, bool color, const Color& value, float depthValue) {
     CameraView v;
     v.target = active_.get();
-    v.targetWidth = active_ ? active_->width() : Screen::width();
-    v.targetHeight = active_ ? active_->height() : Screen::height();
+    v.targetWidth = active_ ? active_->width() : screenWidth_;
+    v.targetHeight = active_ ? active_->height() : screenHeight_;
     v.viewport = Rect(0, 0, static_cast<float>(v.targetWidth), static_cast<float>(v.targetHeight));
     backend().Clear(v, depth, color, value, depthValue);
 }
@@ -475,7 +487,7 @@ void RenderSystem::PostRender() {
     for (auto& [token, fn] : hooks)
         if (fn) fn();
     if (!screenshots_.empty()) {
-        int w = Screen::width(), h = Screen::height();
+        int w = screenWidth_, h = screenHeight_;
         auto pixels = backend().ReadPixels(nullptr, 0, 0, w, h);
         for (auto& path : screenshots_)
             if (Png::Write(path, w, h, pixels, 4)) Log("Screenshot written to " + path.string());

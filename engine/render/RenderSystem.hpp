@@ -63,6 +63,15 @@ public:
 
     void Run(FramePhase phase) override;
 
+    // The drawable size of the screen in pixels; the window backend sets it every frame, headless
+    // runs keep 1280 x 720.
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    void SetScreenSize(int width, int height);
+    // The current runtime's screen size, or the default without one.
+    static int ScreenWidth();
+    static int ScreenHeight();
+
     RenderBackend& backend() { return backend_ ? *backend_ : recording_; }
     // Null goes back to the recording backend.
     void SetBackend(std::shared_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
@@ -124,6 +133,8 @@ private:
     void EvaluateCullingGroups();
     void PostRender();
 
+    int screenWidth_ = 1280;
+    int screenHeight_ = 720;
     std::shared_ptr<RenderBackend> backend_;
     RecordingBackend recording_;
     PropertySheet globals_;

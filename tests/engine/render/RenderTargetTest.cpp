@@ -5,7 +5,6 @@
 #include "engine/render/Graphics.hpp"
 #include "engine/render/Png.hpp"
 #include "engine/render/RenderSystem.hpp"
-#include "engine/render/Screen.hpp"
 #include "engine/render/ScreenCapture.hpp"
 #include "tests/engine/render/RenderTestScene.hpp"
 #include "tests/support/TestRuntime.hpp"
