@@ -6,6 +6,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/input/Screen.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/CommandBuffer.hpp"
 #include "engine/render/GeometryUtility.hpp"
@@ -67,18 +68,8 @@ RenderSystem* RenderSystem::Find() {
     return rt ? rt->FindSubsystem<RenderSystem>() : nullptr;
 }
 
-void RenderSystem::SetScreenSize(int width, int height) {
-    screenWidth_ = std::max(1, width);
-    screenHeight_ = std::max(1, height);
-}
-int RenderSystem::ScreenWidth() {
-    auto* rs = Find();
-    return rs ? rs->screenWidth() : 1280;
-}
-int RenderSystem::ScreenHeight() {
-    auto* rs = Find();
-    return rs ? rs->screenHeight() : 720;
-}
+int RenderSystem::ScreenWidth() { return std::max(1, Screen::width()); }
+int RenderSystem::ScreenHeight() { return std::max(1, Screen::height()); }
 
 RenderSettings& RenderSettings::Current() { return RenderSystem::Current().settings(); }
 QualitySettings& QualitySettings::Current() { return RenderSystem::Current().quality(); }
@@ -146,8 +137,8 @@ CameraView RenderSystem::MakeView(const Camera& camera, RenderTexture* target) c
     v.position = camera.transform().position();
     v.forward = camera.transform().forward();
     v.target = target;
-    v.targetWidth = target ? target->width() : screenWidth_;
-    v.targetHeight = target ? target->height() : screenHeight_;
+    v.targetWidth = target ? target->width() : ScreenWidth();
+    v.targetHeight = target ? target->height() : ScreenHeight();
     Rect r = camera.rect;
     float x0 = std::clamp(r.x, 0.f, 1.f), y0 = std::clamp(r.y, 0.f, 1.f);
     float x1 = std::clamp(r.x + r.width, 0.f, 1.f), y1 = std::clamp(r.y + r.height, 0.f, 1.f);
@@ -156,7 +147,7 @@ CameraView RenderSystem::MakeView(const Camera& camera, RenderTexture* target) c
 }
 
 void RenderSystem::RenderFrame() {
-    backend().BeginFrame(screenWidth_, screenHeight_);
+    backend().BeginFrame(ScreenWidth(), ScreenHeight());
     for (Renderer* r : renderers_) r->visible_ = false;
     std::vector<Ref<Camera>> order;
     for (Camera* c : cameras_)
@@ -359,8 +350,8 @@ void RenderSystem::Execute(const CommandBuffer& buffer) {
     CameraView v;
     auto target = active_;
     v.target = target.get();
-    v.targetWidth = target ? target->width() : screenWidth_;
-    v.targetHeight = target ? target->height() : screenHeight_;
+    v.targetWidth = target ? target->width() : ScreenWidth();
+    v.targetHeight = target ? target->height() : ScreenHeight();
     v.viewport = Rect(0, 0, static_cast<float>(v.targetWidth), static_cast<float>(v.targetHeight));
     if (current_) {
         v = MakeView(*current_, target.get());
@@ -442,8 +433,8 @@ void RenderSystem::DrawMeshNow(const Mesh& mesh, const Matrix4x4& matrix, int su
     v.view = glView_;
     v.projection = glProjection_;
     v.target = active_.get();
-    v.targetWidth = active_ ? active_->width() : screenWidth_;
-    v.targetHeight = active_ ? active_->height() : screenHeight_;
+    v.targetWidth = active_ ? active_->width() : ScreenWidth();
+    v.targetHeight = active_ ? active_->height() : ScreenHeight();
     v.viewport = Rect(0, 0, static_cast<float>(v.targetWidth), static_cast<float>(v.targetHeight));
     if (subMesh >= 0) {
         backend().DrawMesh(v, mesh, subMesh, matrix, *immediateMaterial_, immediatePass_);
@@ -455,8 +446,8 @@ void RenderSystem::DrawMeshNow(const Mesh& mesh, const Matrix4x4& matrix, int su
 void RenderSystem::ClearActive(bool depth, bool color, const Color& value, float depthValue) {
     CameraView v;
     v.target = active_.get();
-    v.targetWidth = active_ ? active_->width() : screenWidth_;
-    v.targetHeight = active_ ? active_->height() : screenHeight_;
+    v.targetWidth = active_ ? active_->width() : ScreenWidth();
+    v.targetHeight = active_ ? active_->height() : ScreenHeight();
     v.viewport = Rect(0, 0, static_cast<float>(v.targetWidth), static_cast<float>(v.targetHeight));
     backend().Clear(v, depth, color, value, depthValue);
 }
@@ -487,7 +478,7 @@ void RenderSystem::PostRender() {
     for (auto& [token, fn] : hooks)
         if (fn) fn();
     if (!screenshots_.empty()) {
-        int w = screenWidth_, h = screenHeight_;
+        int w = ScreenWidth(), h = ScreenHeight();
         auto pixels = backend().ReadPixels(nullptr, 0, 0, w, h);
         for (auto& path : screenshots_)
             if (Png::Write(path, w, h, pixels, 4)) Log("Screenshot written to " + path.string());

@@ -63,12 +63,8 @@ public:
 
     void Run(FramePhase phase) override;
 
-    // The drawable size of the screen in pixels; the window backend sets it every frame, headless
-    // runs keep 1280 x 720.
-    int screenWidth() const { return screenWidth_; }
-    int screenHeight() const { return screenHeight_; }
-    void SetScreenSize(int width, int height);
-    // The current runtime's screen size, or the default without one.
+    // The screen size cameras and conversions use: eng::Screen's (what the window backend last
+    // reported to the input module).
     static int ScreenWidth();
     static int ScreenHeight();
 
@@ -133,8 +129,6 @@ private:
     void EvaluateCullingGroups();
     void PostRender();
 
-    int screenWidth_ = 1280;
-    int screenHeight_ = 720;
     std::shared_ptr<RenderBackend> backend_;
     RecordingBackend recording_;
     PropertySheet globals_;
