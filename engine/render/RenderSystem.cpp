@@ -76,6 +76,9 @@ QualitySettings& QualitySettings::Current() { return RenderSystem::Current().qua
 
 void RenderSystem::Run(FramePhase phase) {
     switch (phase) {
+        case FramePhase::Input:
+            recording_.Reset();
+            break;
         case FramePhase::PreRender:
             AdvanceParticles();
             EvaluateCullingGroups();
