@@ -6,7 +6,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Time.hpp"
-#include "engine/input/Screen.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/CommandBuffer.hpp"
 #include "engine/render/GeometryUtility.hpp"

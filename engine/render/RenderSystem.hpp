@@ -63,8 +63,7 @@ public:
 
     void Run(FramePhase phase) override;
 
-    // The screen size cameras and conversions use: eng::Screen's (what the window backend last
-    // reported to the input module).
+    // The screen size cameras and conversions use (eng::Screen's).
     static int ScreenWidth();
     static int ScreenHeight();
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Quat.hpp"
-#include "engine/input/Input.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "tests/engine/math/MathExpect.hpp"
 #include "tests/engine/render/RenderTestScene.hpp"
@@ -10,7 +10,7 @@
 using namespace eng;
 
 namespace {
-void ScreenSize(int w, int h) { Input::Current().SetScreenSize(w, h); }
+void ScreenSize(int w, int h) { Screen::SetSize(w, h); }
 }  // namespace
 
 TEST(Camera, WorldScreenAndViewportConversions) {
