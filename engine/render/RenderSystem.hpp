@@ -68,6 +68,8 @@ public:
     static int ScreenHeight();
 
     RenderBackend& backend() { return backend_ ? *backend_ : recording_; }
+    // The backend set with SetBackend; null while the recording backend draws.
+    const std::shared_ptr<RenderBackend>& installedBackend() const { return backend_; }
     // Null goes back to the recording backend.
     void SetBackend(std::shared_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
     RecordingBackend& recording() { return recording_; }

@@ -18,7 +18,9 @@ public:
 
     const std::string name;
     int passCount = 1;
-    int renderQueue = 2000;  // geometry; 3000 and above draw as transparent
+    // Above 2500 draws blended, after the opaque queues. "Particles/..." and names with
+    // "Transparent" or "Fade" start at 3000, the rest at 2000.
+    int renderQueue = 2000;
 
     // The shader of that name; one object per name for the whole process.
     static std::shared_ptr<Shader> Find(std::string_view name);
