@@ -122,7 +122,6 @@ public:
     std::shared_ptr<CullingGroup::Registry> cullingGroups() { return groups_; }
 
 private:
-    struct Frame;
     CameraView MakeView(const Camera& camera, RenderTexture* target) const;
     void RunBuffers(const Camera& camera, int event, const CameraView& view);
     void Execute(const CommandBuffer& buffer, const CameraView& base);

@@ -36,6 +36,8 @@ std::shared_ptr<Shader> Shader::Find(std::string_view name) {
         if (n.starts_with("Particles/") || n.find("Transparent") != std::string_view::npos ||
             n.find("Fade") != std::string_view::npos)
             it->second->renderQueue = 3000;
+        // Our bloom programs: downsample with threshold, downsample, upsample, two composites.
+        if (n.find("Bloom") != std::string_view::npos) it->second->passCount = 5;
     }
     return it->second;
 }

@@ -17,7 +17,7 @@ public:
     explicit Shader(std::string shaderName) : name(std::move(shaderName)) {}
 
     const std::string name;
-    int passCount = 1;
+    int passCount = 1;  // 5 for names with "Bloom"
     // Above 2500 draws blended, after the opaque queues. "Particles/..." and names with
     // "Transparent" or "Fade" start at 3000, the rest at 2000.
     int renderQueue = 2000;

@@ -247,7 +247,6 @@ TEST_F(GlRenderer, ImagePassesRunTheirShaders) {
     auto t = renderer->ReadPixels(dst.get(), 4, 4, 1, 1)[0];
     EXPECT_TRUE(Near(t, Color32(128, 0, 0, 255))) << Str(t);
     auto bloom = std::make_shared<Material>("Hidden/Bloom");
-    bloom->shader()->passCount = 5;
     bloom->SetTexture("_BloomTex", src);
     bloom->SetFloat("_BloomIntensity", 1.f);
     Graphics::Blit(src, dst, bloom, 4);

@@ -134,7 +134,7 @@ TEST(RenderTargets, BlitChecksPassesAndImmediateDrawUsesTheActiveTarget) {
     auto src = std::make_shared<RenderTexture>(8, 8);
     auto dst = std::make_shared<RenderTexture>(4, 4);
     auto bloom = std::make_shared<Material>("Hidden/Bloom");
-    bloom->shader()->passCount = 5;
+    EXPECT_EQ(bloom->passCount(), 5);  // our bloom programs
     Graphics::Blit(src, dst, bloom, 4);
     Graphics::Blit(src, dst, bloom, 5);
     EXPECT_EQ(Recorded().blits.size(), 1u);
