@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.hpp"
 
+#include "engine/core/SceneObject.hpp"
+
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/detail/WorldImpl.hpp"

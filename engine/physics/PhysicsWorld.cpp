@@ -317,7 +317,7 @@ void WorldImpl::BuildShape(ColliderRecord& rec) {
         rec.volume = 8.f * half.x() * half.y() * half.z();
         center = ToBt(box->center()) * s;
     } else if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) {
-        float r = std::max(1e-4f, std::abs(sphere->radius()) * s.maxAxis());
+        float r = std::max(1e-4f, std::abs(sphere->radius()) * s[s.maxAxis()]);
         rec.shape = std::make_unique<btSphereShape>(r);
         rec.volume = 4.f / 3.f * pi * r * r * r;
         center = ToBt(sphere->center()) * s;
@@ -525,6 +525,9 @@ void WorldImpl::RefreshBody(BodyRecord& rec) {
     body.setAngularFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
                                     HasFlag(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
                                     HasFlag(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
+    // A frozen axis also stops moving at once.
+    body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
+    body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
     if (rb.collisionDetectionMode() != CollisionDetectionMode::Discrete && !rec.solids.empty()) {
         btVector3 lo, hi;
         rec.compound->getAabb(btTransform::getIdentity(), lo, hi);

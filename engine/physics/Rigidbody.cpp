@@ -169,6 +169,7 @@ void Rigidbody::MoveRotation(Quaternion value) {
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (!native_ || isKinematic_) return;
+    detail::World().EnsureBuilt();  // mass and inertia of colliders added since
     btRigidBody& b = *native_->body;
     btVector3 f = ToBt(force);
     switch (mode) {
@@ -184,6 +185,7 @@ void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) { AddForce(rotat
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     if (!native_ || isKinematic_) return;
+    detail::World().EnsureBuilt();  // mass and inertia of colliders added since
     btRigidBody& b = *native_->body;
     btVector3 t = ToBt(torque);
     // Inertia in world axes, for the modes that ignore it.
@@ -204,6 +206,7 @@ void Rigidbody::AddRelativeTorque(Vector3 torque, ForceMode mode) { AddTorque(ro
 
 void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode) {
     if (!native_ || isKinematic_) return;
+    detail::World().EnsureBuilt();  // mass and inertia of colliders added since
     btRigidBody& b = *native_->body;
     btVector3 f = ToBt(force);
     btVector3 rel = ToBt(position) - b.getCenterOfMassPosition();
