@@ -43,12 +43,19 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
                                               selfFirst ? i1 : i0);
         if (!other || other->trigger || !world.Accepts(filter, *other)) return 0;
         btVector3 n = selfFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        // Out of walls sideways only: a push up along an edge would climb it.
+        if (n.y() < cosLimit) {
+            n.setY(0);
+            if (n.length2() < 1e-8f) return 0;
+            n.normalize();
+        }
         push += n * -cp.getDistance();
         return 0;
     }
     WorldImpl& world;
     ColliderRecord& self;
     QueryFilter filter;
+    float cosLimit = 0.7f;
     btVector3 push{0, 0, 0};
 };
 }  // namespace
@@ -83,6 +90,7 @@ CollisionFlags WorldImpl::MoveController(CharacterController& cc, Vector3 displa
         placeProbe(pos);
         PenetrationCallback cb(*this, *rec);
         cb.filter = filter;
+        cb.cosLimit = cosLimit;
         world->contactTest(rec->object.get(), cb);
         if (cb.push.length2() < 1e-10f) break;
         pos += cb.push;
@@ -109,6 +117,8 @@ CollisionFlags WorldImpl::MoveController(CharacterController& cc, Vector3 displa
         return true;
     };
 
+    float feet = start.dot(upAxis) -
+                 (static_cast<btCapsuleShape*>(capsule)->getHalfHeight() + static_cast<btCapsuleShape*>(capsule)->getRadius());
     float vertical = disp.dot(upAxis);
     btVector3 horizontal = disp - upAxis * vertical;
     bool walking = horizontal.length2() > 1e-12f && vertical <= 1e-6f;
@@ -138,7 +148,8 @@ CollisionFlags WorldImpl::MoveController(CharacterController& cc, Vector3 displa
             float moved = (p - from).length();
             float total = left.length();
             btVector3 rest = left * (1.f - std::min(1.f, moved / total));
-            bool walkable = c.normal.dot(upAxis) >= cosLimit;
+            // A rounded foot meeting an edge above the step height sees a gentle normal: still a wall.
+            bool walkable = c.normal.dot(upAxis) >= cosLimit && c.point.dot(upAxis) <= feet + cc.stepOffset() + 1e-3f;
             if (walkable) {
                 rest -= c.normal * rest.dot(c.normal);
             } else {
@@ -161,7 +172,19 @@ CollisionFlags WorldImpl::MoveController(CharacterController& cc, Vector3 displa
             const QueryHit& h = down.front();
             float go = std::clamp(h.distance - skin, 0.f, drop);
             p -= upAxis * go;
-            if (h.normal.dot(upAxis) >= cosLimit) flags = flags | CollisionFlags::Below;
+            bool walkable = h.normal.dot(upAxis) >= cosLimit;
+            if (!walkable) {
+                // Resting on an edge gives a tilted normal: the surface just under the contact decides.
+                btVector3 toAxis = p - h.point;
+                toAxis.setY(0);
+                if (toAxis.length2() > 1e-10f) toAxis.normalize();
+                btVector3 from = h.point + upAxis * 0.05f + toAxis * 0.01f;
+                QueryHit under;
+                walkable = RayClosest(from, from - upAxis * 0.1f, filter, under) && under.normal.dot(upAxis) >= cosLimit;
+            }
+            // Nothing higher than the step height above the feet can be stepped onto.
+            if (stepRaised > 0 && h.point.dot(upAxis) > feet + cc.stepOffset() + 1e-3f) walkable = false;
+            if (walkable) flags = flags | CollisionFlags::Below;
             else steep = true;
             if (h.distance - skin <= drop + 2.f * skin + 0.01f) contacts.push_back({h.collider, h.point, h.normal});
         } else {
