@@ -221,6 +221,8 @@ void WorldImpl::BuildJoint(JointRecord& rec) {
     } else {
         for (int i = 0; i < 6; ++i) Limit(*c, i, M::Locked, 0, 0);
     }
+    // Pull a stretched joint back firmly: chains of light bodies drift apart at the default.
+    for (int i = 0; i < 3; ++i) c->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, i);
     world->addConstraint(c.get(), !j.enableCollision());
     rec.constraint = std::move(c);
     rec.a->body->activate(true);

@@ -85,6 +85,8 @@ WorldImpl::WorldImpl() {
     world = std::make_unique<DynamicsWorld>(&dispatcher, &broadphase, &solver, &config, this);
     world->setGravity(ToBt(gravity));
     world->setForceUpdateAllAabbs(false);
+    // Chains and ragdolls need more than the default ten passes to stay joined.
+    world->getSolverInfo().m_numIterations = 20;
     overlapFilter.owner = this;
     world->getPairCache()->setOverlapFilterCallback(&overlapFilter);
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &emptyShape);
