@@ -174,11 +174,11 @@ CollisionFlags WorldImpl::MoveController(CharacterController& cc, Vector3 displa
             p -= upAxis * go;
             bool walkable = h.normal.dot(upAxis) >= cosLimit;
             if (!walkable) {
-                // Resting on an edge gives a tilted normal: the surface just under the contact decides.
+                // Resting on an edge gives a tilted normal: the surface just past the edge decides.
                 btVector3 toAxis = p - h.point;
                 toAxis.setY(0);
                 if (toAxis.length2() > 1e-10f) toAxis.normalize();
-                btVector3 from = h.point + upAxis * 0.05f + toAxis * 0.01f;
+                btVector3 from = h.point + upAxis * 0.05f - toAxis * 0.01f;
                 QueryHit under;
                 walkable = RayClosest(from, from - upAxis * 0.1f, filter, under) && under.normal.dot(upAxis) >= cosLimit;
             }

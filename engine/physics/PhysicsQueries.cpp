@@ -31,6 +31,81 @@ float Reach(float maxDistance) {
     return std::min(maxDistance, kFarDistance);
 }
 
+// Bullet casts rays at convex shapes by iteration, which drifts by centimetres on large boxes:
+// primitives get an exact answer here. Returns false when the ray misses the shape.
+bool ExactRay(const WorldImpl& w, const ColliderRecord& c, const btVector3& from, const btVector3& to, float& fraction,
+              btVector3& normal) {
+    const btCollisionShape* shape = c.shape.get();
+    int type = shape->getShapeType();
+    if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE) return true;
+    btTransform t = w.ShapeWorld(c);
+    btVector3 o = t.invXform(from);
+    btVector3 d = t.getBasis().transpose() * (to - from);
+    float best = 2.f;
+    btVector3 n(0, 0, 0);
+    auto sphere = [&](const btVector3& centre, float r) {
+        btVector3 m = o - centre;
+        float a = d.dot(d), b = m.dot(d), cc = m.dot(m) - r * r;
+        if (cc < 0 || a <= 0) return;  // starting inside: no hit, as for any collider
+        float disc = b * b - a * cc;
+        if (disc < 0) return;
+        float hit = (-b - std::sqrt(disc)) / a;
+        if (hit >= 0 && hit < best) {
+            best = hit;
+            n = (m + d * hit).normalized();
+        }
+    };
+    if (type == BOX_SHAPE_PROXYTYPE) {
+        btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        float tmin = -1e30f, tmax = 1e30f;
+        int axis = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (std::abs(d[i]) < 1e-12f) {
+                if (std::abs(o[i]) > h[i]) return false;
+                continue;
+            }
+            float t1 = (-h[i] - o[i]) / d[i], t2 = (h[i] - o[i]) / d[i];
+            if (std::min(t1, t2) > tmin) {
+                tmin = std::min(t1, t2);
+                axis = i;
+            }
+            tmax = std::min(tmax, std::max(t1, t2));
+        }
+        if (axis < 0 || tmin > tmax || tmin < 0 || tmin > 1) return false;
+        best = tmin;
+        n.setValue(0, 0, 0);
+        n[axis] = d[axis] > 0 ? -1.f : 1.f;
+    } else if (type == SPHERE_SHAPE_PROXYTYPE) {
+        sphere(btVector3(0, 0, 0), static_cast<const btSphereShape*>(shape)->getRadius());
+    } else {
+        auto* cap = static_cast<const btCapsuleShape*>(shape);
+        int ax = cap->getUpAxis();
+        float hh = cap->getHalfHeight(), r = cap->getRadius();
+        btVector3 up(0, 0, 0);
+        up[ax] = 1;
+        sphere(up * hh, r);
+        sphere(up * -hh, r);
+        // The side of the cylinder between them.
+        btVector3 op = o - up * o[ax], dp = d - up * d[ax];
+        float a = dp.dot(dp), b = op.dot(dp), cc = op.dot(op) - r * r;
+        if (a > 0 && cc >= 0) {
+            float disc = b * b - a * cc;
+            if (disc >= 0) {
+                float hit = (-b - std::sqrt(disc)) / a;
+                float along = o[ax] + d[ax] * hit;
+                if (hit >= 0 && hit < best && std::abs(along) <= hh) {
+                    best = hit;
+                    n = (op + dp * hit).normalized();
+                }
+            }
+        }
+    }
+    if (best > 1.f) return false;
+    fraction = best;
+    normal = t.getBasis() * n;
+    return true;
+}
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
     RayCallback(WorldImpl& w, const QueryFilter& f, bool all, const btVector3& from, const btVector3& to)
         : world(w), filter(f), collectAll(all), rayFrom(from), rayTo(to) {}
@@ -45,9 +120,11 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         hit.collider = c;
         hit.normal = normalInWorldSpace ? r.m_hitNormalLocal
                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        float fraction = r.m_hitFraction;
+        if (!ExactRay(world, *c, rayFrom, rayTo, fraction, hit.normal)) return m_closestHitFraction;
         hit.normal.safeNormalize();
-        hit.point = rayFrom.lerp(rayTo, r.m_hitFraction);
-        hit.distance = r.m_hitFraction * (rayTo - rayFrom).length();
+        hit.point = rayFrom.lerp(rayTo, fraction);
+        hit.distance = fraction * (rayTo - rayFrom).length();
         if (c->concave) hit.triangle = part;
         if (collectAll) {
             auto it = nearest.find(c);
@@ -59,8 +136,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
             }
             return m_closestHitFraction;
         }
-        if (r.m_hitFraction <= m_closestHitFraction) {
-            m_closestHitFraction = r.m_hitFraction;
+        if (fraction <= m_closestHitFraction) {
+            m_closestHitFraction = fraction;
             m_collisionObject = r.m_collisionObject;
             best = hit;
         }

@@ -151,6 +151,19 @@ void WorldImpl::SimulateWheel(WheelCollider& w, BodyRecord& body, float dt) {
                                                                    hit.collider->body->body->getCenterOfMassPosition());
         float vf = v.dot(fwd);
         float vs = v.dot(side);
+        btVector3 base = centre - up * (extension + r);
+        btVector3 at = base + up * w.forceAppPointDistance;
+        // The mass this wheel moves along a direction at its contact: the body's turning
+        // included, shared between the wheels that push together. Grip beyond what would stop
+        // the slip within the step only makes the body overshoot.
+        float wheelCount = static_cast<float>(std::max<size_t>(1, body.wheels.size()));
+        auto shareAlong = [&](const btVector3& dir) {
+            btVector3 arm = (at - body.body->getCenterOfMassPosition()).cross(dir);
+            float inv = body.body->getInvMass() + arm.dot(body.body->getInvInertiaTensorWorld() * arm);
+            return (inv > 0 ? 1.f / inv : sprung) / wheelCount;
+        };
+        float massForward = shareAlong(fwd);
+        float massSide = shareAlong(side);
 
         // Spin and forward grip in small steps: the wheel is light next to the body, so its spin
         // settles against the ground far faster than one fixed step.
@@ -164,22 +177,20 @@ void WorldImpl::SimulateWheel(WheelCollider& w, BodyRecord& body, float dt) {
             forwardSlip = slip / std::max(std::abs(groundSpeed), kMinSlipSpeed);
             float grip = w.forwardFriction.Evaluate(forwardSlip) * stiffF * load;
             bool held = brake >= grip * r;
-            float effective = 1.f / sprung + (held ? 0.f : r * r / inertia);
+            float effective = 1.f / massForward + (held ? 0.f : r * r / inertia);
             float force = Sign(slip) * std::min(grip, std::abs(slip) / effective / h);
             omega += h * (w.motorTorque - force * r) / inertia;
             applyBrakeAndDamping(h);
-            groundSpeed += force * h / sprung;
+            groundSpeed += force * h / massForward;
             forceSum += force;
         }
         float forwardForce = forceSum / kSpinSubsteps;
 
         float sidewaysSlip = vs / std::max(std::abs(vf), kMinSlipSpeed);
         float sideGrip = w.sidewaysFriction.Evaluate(sidewaysSlip) * std::max(0.f, w.sidewaysFriction.stiffness) * load;
-        float sideForce = -Sign(vs) * std::min(sideGrip, sprung * std::abs(vs) / dt);
+        float sideForce = -Sign(vs) * std::min(sideGrip, massSide * std::abs(vs) / dt);
 
         btVector3 force = up * load + fwd * forwardForce + side * sideForce;
-        btVector3 base = centre - up * (extension + r);
-        btVector3 at = base + up * w.forceAppPointDistance;
         body.body->applyForce(force, at - body.body->getCenterOfMassPosition());
         if (ground) {
             ground->applyForce(-force, hit.point - ground->getCenterOfMassPosition());
