@@ -106,6 +106,17 @@ bool ExactRay(const WorldImpl& w, const ColliderRecord& c, const btVector3& from
     return true;
 }
 
+// One hit per collider, the nearest, for the queries that return them all.
+struct NearestPerCollider {
+    std::vector<QueryHit> hits;
+    std::unordered_map<ColliderRecord*, size_t> index;
+    void Add(const QueryHit& hit) {
+        auto [it, fresh] = index.try_emplace(hit.collider, hits.size());
+        if (fresh) hits.push_back(hit);
+        else if (hit.distance < hits[it->second].distance) hits[it->second] = hit;
+    }
+};
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
     RayCallback(WorldImpl& w, const QueryFilter& f, bool all, const btVector3& from, const btVector3& to)
         : world(w), filter(f), collectAll(all), rayFrom(from), rayTo(to) {}
@@ -127,13 +138,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         hit.distance = fraction * (rayTo - rayFrom).length();
         if (c->concave) hit.triangle = part;
         if (collectAll) {
-            auto it = nearest.find(c);
-            if (it == nearest.end()) {
-                nearest[c] = hits.size();
-                hits.push_back(hit);
-            } else if (hit.distance < hits[it->second].distance) {
-                hits[it->second] = hit;
-            }
+            all.Add(hit);
             return m_closestHitFraction;
         }
         if (fraction <= m_closestHitFraction) {
@@ -148,8 +153,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     bool collectAll;
     btVector3 rayFrom, rayTo;
     QueryHit best;
-    std::vector<QueryHit> hits;
-    std::unordered_map<ColliderRecord*, size_t> nearest;
+    NearestPerCollider all;
 };
 
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
@@ -170,18 +174,12 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         hit.distance = r.m_hitFraction * length;
         if (c->concave) hit.triangle = part;
         if (collectAll) {
-            auto it = nearest.find(c);
-            if (it == nearest.end()) {
-                nearest[c] = hits.size();
-                hits.push_back(hit);
-            } else if (hit.distance < hits[it->second].distance) {
-                hits[it->second] = hit;
-            }
+            all.Add(hit);
             return m_closestHitFraction;
         }
         if (r.m_hitFraction <= m_closestHitFraction) {
             m_closestHitFraction = r.m_hitFraction;
-            hits.assign(1, hit);
+            all.hits.assign(1, hit);
         }
         return m_closestHitFraction;
     }
@@ -189,8 +187,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     const QueryFilter& filter;
     bool collectAll;
     float length;
-    std::vector<QueryHit> hits;
-    std::unordered_map<ColliderRecord*, size_t> nearest;
+    NearestPerCollider all;
 };
 
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
@@ -266,8 +263,8 @@ std::vector<QueryHit> WorldImpl::RayAll(const btVector3& from, const btVector3& 
     if ((to - from).length2() <= 0) return {};
     RayCallback cb(*this, filter, true, from, to);
     world->rayTest(from, to, cb);
-    SortByDistance(cb.hits);
-    return std::move(cb.hits);
+    SortByDistance(cb.all.hits);
+    return std::move(cb.all.hits);
 }
 
 std::vector<QueryHit> WorldImpl::Sweep(const btConvexShape& shape, const btVector3& from, const btVector3& to,
@@ -278,8 +275,8 @@ std::vector<QueryHit> WorldImpl::Sweep(const btConvexShape& shape, const btVecto
     SweepCallback cb(*this, filter, all, length);
     world->convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), from),
                            btTransform(btQuaternion::getIdentity(), to), cb, 0.f);
-    SortByDistance(cb.hits);
-    return std::move(cb.hits);
+    SortByDistance(cb.all.hits);
+    return std::move(cb.all.hits);
 }
 
 std::vector<ColliderRecord*> WorldImpl::Overlap(btCollisionObject& probe, const QueryFilter& filter) {

@@ -26,21 +26,28 @@ inline SceneObject* Floor(float halfSize = 50.f) {
     return StaticBox("Floor", Vector3(0, -0.5f, 0), Vector3(halfSize * 2, 1, halfSize * 2));
 }
 
-inline Rigidbody* DynamicBox(const std::string& name, Vector3 position, Vector3 size, float mass = 1.f) {
+// A body with one collider of type C on a fresh object.
+template <class C>
+Rigidbody* Dynamic(const std::string& name, Vector3 position, float mass, C*& collider) {
     SceneObject* o = SceneObject::Create(name);
     o->transform().SetPosition(position);
-    o->AddComponent<BoxCollider>()->SetSize(size);
+    collider = o->AddComponent<C>();
     Rigidbody* rb = o->AddComponent<Rigidbody>();
     rb->SetMass(mass);
     return rb;
 }
 
+inline Rigidbody* DynamicBox(const std::string& name, Vector3 position, Vector3 size, float mass = 1.f) {
+    BoxCollider* box;
+    Rigidbody* rb = Dynamic(name, position, mass, box);
+    box->SetSize(size);
+    return rb;
+}
+
 inline Rigidbody* DynamicSphere(const std::string& name, Vector3 position, float radius, float mass = 1.f) {
-    SceneObject* o = SceneObject::Create(name);
-    o->transform().SetPosition(position);
-    o->AddComponent<SphereCollider>()->SetRadius(radius);
-    Rigidbody* rb = o->AddComponent<Rigidbody>();
-    rb->SetMass(mass);
+    SphereCollider* sphere;
+    Rigidbody* rb = Dynamic(name, position, mass, sphere);
+    sphere->SetRadius(radius);
     return rb;
 }
 

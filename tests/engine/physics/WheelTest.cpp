@@ -71,6 +71,13 @@ struct Track {
         car = MakeCar(start);
     }
     void Run(float seconds) { rt.Steps(static_cast<int>(std::lround(seconds / 0.02f))); }
+    // Settled, then rolling straight ahead at speed with the wheels turning along.
+    void Launch(float speed) {
+        Run(1);
+        car.body->SetVelocity(Vector3(0, 0, speed));
+        for (auto* w : car.wheels) w->state().angularVelocity = speed / kRadius;
+        rt.Step();
+    }
 };
 
 TEST(WheelTest, SettlesAtTheSuspensionsRestHeight) {
@@ -150,10 +157,7 @@ TEST(WheelTest, WheelspinShowsForwardSlipPastTheExtremum) {
 
 TEST(WheelTest, HardTurnShowsSidewaysSlipAndTheCarDrifts) {
     Track t;
-    t.Run(1);
-    t.car.body->SetVelocity(Vector3(0, 0, 20));
-    for (auto* w : t.car.wheels) w->state().angularVelocity = 20 / kRadius;
-    t.rt.Step();
+    t.Launch(20);
     t.car.Steer(35);
     float sideSlip = 0;
     for (int i = 0; i < 50; ++i) {
@@ -175,10 +179,7 @@ TEST(WheelTest, HardTurnShowsSidewaysSlipAndTheCarDrifts) {
 
 TEST(WheelTest, BrakeTorqueStopsTheCarAndHoldsIt) {
     Track t;
-    t.Run(1);
-    t.car.body->SetVelocity(Vector3(0, 0, 15));
-    for (auto* w : t.car.wheels) w->state().angularVelocity = 15 / kRadius;
-    t.rt.Step();
+    t.Launch(15);
     t.car.Brake(2500);
     float z0 = t.car.body->transform().position().z;
     ASSERT_TRUE(t.rt.StepUntil([&] { return t.car.Speed() < 0.05f; }, 6));
