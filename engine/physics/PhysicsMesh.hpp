@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math/Types.hpp"
+
+namespace eng {
+
+// Plain geometry a mesh collider is built from: vertices and three indices per triangle.
+struct PhysicsMesh {
+    std::vector<Vector3> vertices;
+    std::vector<uint32_t> triangles;
+};
+
+using PhysicsMeshRef = std::shared_ptr<const PhysicsMesh>;
+
+}  // namespace eng
