@@ -15,4 +15,8 @@ struct PhysicsMesh {
 
 using PhysicsMeshRef = std::shared_ptr<const PhysicsMesh>;
 
+class Mesh;
+// Collision copy of a drawable mesh: all sub-meshes' triangles over its vertices.
+PhysicsMeshRef ToPhysicsMesh(const Mesh& mesh);
+
 }  // namespace eng

@@ -6,6 +6,8 @@
 #include "engine/physics/CapsuleCollider.hpp"
 #include "engine/physics/MeshCollider.hpp"
 #include "engine/physics/Physics.hpp"
+#include "engine/physics/PhysicsMesh.hpp"
+#include "engine/render/Mesh.hpp"
 #include "tests/engine/physics/PhysicsScene.hpp"
 #include "tests/support/TestRuntime.hpp"
 
@@ -208,4 +210,26 @@ TEST(QueryTest, MeshWithoutGeometryWarnsAndCollidesWithNothing) {
 }
 
 }  // namespace
+}  // namespace eng
+
+namespace eng {
+
+TEST(MeshColliderFromRenderMesh, TakesEverySubMesh) {
+    test::Runtime rt;
+    auto mesh = std::make_shared<Mesh>();
+    // Two quads on the ground, one per sub-mesh: x in [0,1] and x in [2,3].
+    mesh->SetVertices({{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}, {2, 0, 0}, {2, 0, 1}, {3, 0, 1}, {3, 0, 0}});
+    mesh->SetSubMeshCount(2);
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3}, 0);
+    mesh->SetTriangles({4, 5, 6, 4, 6, 7}, 1);
+    auto collision = ToPhysicsMesh(*mesh);
+    EXPECT_EQ(collision->vertices.size(), 8u);
+    EXPECT_EQ(collision->triangles.size(), 12u);
+    auto* ground = SceneObject::Create("ground");
+    ground->AddComponent<MeshCollider>()->SetSharedMesh(collision);
+    rt.Step();
+    for (float x : {0.5f, 2.5f}) EXPECT_TRUE(Physics::Raycast(Vector3(x, 1, 0.5f), Vec3::down, 2.f)) << x;
+    EXPECT_FALSE(Physics::Raycast(Vector3(1.5f, 1, 0.5f), Vec3::down, 2.f));
+}
+
 }  // namespace eng
