@@ -1,6 +1,7 @@
 #include "content/FoundationContent.hpp"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,11 +10,14 @@
 #include "engine/core/Resources.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Templates.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/render/Texture.hpp"
 #include "game/foundation/CarCommonData.hpp"
 #include "game/foundation/CarCustomizeKeeper.hpp"
 #include "game/foundation/CarInteractable.hpp"
 #include "game/foundation/GameUtility.hpp"
 #include "game/foundation/KVD_CarController.hpp"
+#include "game/foundation/NamedAsset.hpp"
 #include "game/foundation/SerializeEventHandler.hpp"
 #include "game/foundation/TargetFramerate.hpp"
 
@@ -39,7 +43,7 @@ void AddPrices(eng::SceneObject& car, const CarPrice& price) {
     data->priceCash = price.cash;
     data->priceDiamond = price.diamond;
     data->priceAds = price.ads;
-    data->frameIcon = eng::Resources::Load<eng::Asset>("CarIcon_" + std::to_string(price.number));
+    data->frameIcon = NamedAsset<eng::Sprite>::Load("CarIcon_" + std::to_string(price.number));
 }
 
 // The children a car keeps in this order; the car-entry code finds its interactable on the fifth.
@@ -63,10 +67,47 @@ void BuildTrucks() {
     }
 }
 
-void AddPlaceholder(const std::string& name) {
-    auto asset = std::make_unique<eng::Asset>();
-    asset->name = name;
-    eng::Runtime::Current().resources().Add(name, std::move(asset));
+// --- placeholder pictures ---
+std::shared_ptr<eng::Texture2D> Paint(const std::string& name, int width, int height,
+                                      const std::function<eng::Color(int x, int y)>& colour) {
+    auto texture = std::make_shared<eng::Texture2D>(width, height);
+    texture->name = name;
+    std::vector<eng::Color> pixels;
+    pixels.reserve(static_cast<size_t>(width * height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) pixels.push_back(colour(x, y));
+    texture->SetPixels(pixels);
+    texture->Apply();
+    return texture;
+}
+
+void AddSprite(const std::string& name, std::shared_ptr<eng::Texture2D> texture) {
+    auto sprite = eng::Sprite::Create(std::move(texture));
+    sprite->name = name;
+    NamedAsset<eng::Sprite>::Register(name, std::move(sprite));
+}
+
+eng::Color Hue(int i, int of) { return eng::Color::HSVToRGB(static_cast<float>(i) / static_cast<float>(of), 0.7f, 0.9f); }
+
+void AddPictures() {
+    for (const auto& price : kCarPrices) {
+        std::string name = "CarIcon_" + std::to_string(price.number);
+        eng::Color body = Hue(price.number, 14);
+        AddSprite(name, Paint(name, 32, 32, [&](int, int y) { return y < 12 ? eng::Color::gray : body; }));
+    }
+    // Decals: stripes of a different width each, white on clear so the decal colour tints them.
+    for (int i = 1; i <= 6; ++i) {
+        std::string name = "Decal_0" + std::to_string(i);
+        NamedAsset<eng::Texture>::Register(name, Paint(name, 64, 64, [i](int x, int) {
+                                               return (x / (2 * i)) % 2 ? eng::Color::white : eng::Color::clear;
+                                           }));
+    }
+    // Flags: three bands.
+    for (int i = 1; i <= 10; ++i) {
+        std::string name = (i < 10 ? "Flag_0" : "Flag_") + std::to_string(i);
+        eng::Color bands[3] = {Hue(i, 10), eng::Color::white, Hue(i + 5, 10)};
+        AddSprite(name, Paint(name, 48, 32, [&](int, int y) { return bands[y * 3 / 32]; }));
+    }
 }
 
 // --- synthesised sounds ---
@@ -108,9 +149,7 @@ double TrackMusic(double t, double length) {
 }  // namespace
 
 void InstallFoundation() {
-    for (int i = 1; i <= 14; ++i) AddPlaceholder("CarIcon_" + std::to_string(i));
-    for (int i = 1; i <= 6; ++i) AddPlaceholder("Decal_0" + std::to_string(i));
-    for (int i = 1; i <= 10; ++i) AddPlaceholder((i < 10 ? "Flag_0" : "Flag_") + std::to_string(i));
+    AddPictures();
     for (const auto& price : kCarPrices) BuildCar(price);
     BuildTrucks();
     for (const char* wheel : {"Wheel_01", "Wheel_02", "Wheel_03", "Wheel_04", "Wheel_05"}) eng::Templates::Create(wheel);

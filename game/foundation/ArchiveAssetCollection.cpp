@@ -6,9 +6,16 @@
 #include "game/foundation/ResourceFallback.hpp"
 
 namespace {
-int IndexOf(const std::vector<eng::Ref<eng::SceneObject>>& list, const std::string& id) {
+const std::string* NameOf(const eng::Ref<eng::SceneObject>& entry) {
+    auto* o = entry.Get();
+    return o ? &o->name : nullptr;
+}
+const std::string* NameOf(const std::shared_ptr<eng::Texture>& entry) { return entry ? &entry->name : nullptr; }
+
+template <class List>
+int IndexOf(const List& list, const std::string& id) {
     for (size_t i = 0; i < list.size(); ++i)
-        if (auto* o = list[i].Get(); o && o->name == id) return static_cast<int>(i);
+        if (const std::string* name = NameOf(list[i]); name && *name == id) return static_cast<int>(i);
     return -1;
 }
 eng::SceneObject* Find(const std::vector<eng::Ref<eng::SceneObject>>& list, const std::string& id) {
@@ -27,13 +34,9 @@ eng::SceneObject* ArchiveAssetCollection::GetHeros(const std::string& id) const 
 eng::SceneObject* ArchiveAssetCollection::GetWheels(const std::string& id) const { return Find(wheels, id); }
 int ArchiveAssetCollection::GetWheelIndex(const std::string& id) const { return IndexOf(wheels, id); }
 
-int ArchiveAssetCollection::GetDecalIndex(const std::string& id) const {
-    for (size_t i = 0; i < decals.size(); ++i)
-        if (decals[i] && decals[i]->name == id) return static_cast<int>(i);
-    return -1;
-}
+int ArchiveAssetCollection::GetDecalIndex(const std::string& id) const { return IndexOf(decals, id); }
 
-eng::Asset* ArchiveAssetCollection::GetDecal(const std::string& id) const {
+std::shared_ptr<eng::Texture> ArchiveAssetCollection::GetDecal(const std::string& id) const {
     int i = GetDecalIndex(id);
     return i < 0 ? nullptr : decals[static_cast<size_t>(i)];
 }

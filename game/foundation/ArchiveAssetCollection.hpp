@@ -1,10 +1,12 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Ref.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/render/Texture.hpp"
 
 // The catalogue of cars, wheels, decals, characters and trucks, looked up by asset name
 // (exact, case-sensitive; the first match wins). A car's id is its template name.
@@ -12,7 +14,7 @@ class ArchiveAssetCollection : public eng::ConfigAsset {
 public:
     std::vector<eng::Ref<eng::SceneObject>> cars;
     std::vector<eng::Ref<eng::SceneObject>> wheels;
-    std::vector<eng::Asset*> decals;  // decal textures
+    std::vector<std::shared_ptr<eng::Texture>> decals;
     std::vector<eng::Ref<eng::SceneObject>> heros;
     std::vector<eng::Ref<eng::SceneObject>> trucks;
 
@@ -24,7 +26,7 @@ public:
     eng::SceneObject* GetHeros(const std::string& id) const;
     eng::SceneObject* GetWheels(const std::string& id) const;
     int GetWheelIndex(const std::string& id) const;
-    eng::Asset* GetDecal(const std::string& id) const;
+    std::shared_ptr<eng::Texture> GetDecal(const std::string& id) const;
     int GetDecalIndex(const std::string& id) const;
 
     void FromJson(const nlohmann::json& json) override;

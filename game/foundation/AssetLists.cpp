@@ -33,13 +33,4 @@ void LogMissing(const std::string& owner, const char* key, const std::string& na
     eng::LogError(owner + ": " + key + " names " + name + ", which does not exist");
 }
 
-void ReadAssets(const nlohmann::json& json, const char* key, std::vector<eng::Asset*>& out, const std::string& owner) {
-    if (!json.contains(key)) return;
-    out.clear();
-    for (const auto& name : Names(json, key, owner)) {
-        if (auto* asset = eng::Resources::Load<eng::Asset>(name)) out.push_back(asset);
-        else LogMissing(owner, key, name);
-    }
-}
-
 }  // namespace AssetLists

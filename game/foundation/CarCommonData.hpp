@@ -1,8 +1,9 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/core/Behaviour.hpp"
-#include "engine/core/Resources.hpp"
+#include "engine/render/Sprite.hpp"
 
 // A car template's name and prices (cash, diamonds or rewarded videos).
 class CarCommonData : public eng::Behaviour {
@@ -11,7 +12,7 @@ public:
     int priceCash = 0;
     int priceDiamond = 0;
     int priceAds = 0;
-    eng::Asset* frameIcon = nullptr;  // the garage strip's picture
+    std::shared_ptr<eng::Sprite> frameIcon;  // the garage strip's picture
 
     bool CanBuy(int cash, int diamond) const { return priceAds <= 0 && (cash >= priceCash || diamond >= priceDiamond); }
     bool IsUnlockByAds() const { return priceAds > 0; }

@@ -5,7 +5,7 @@
 #include "game/foundation/Data_NamePlayer.hpp"
 #include "game/foundation/ListExtension.hpp"
 
-std::vector<eng::Asset*> FlagsData::GetFlagsRandom(int amount) const {
+std::vector<std::shared_ptr<eng::Sprite>> FlagsData::GetFlagsRandom(int amount) const {
     return ListExtension::DrawWithoutRepetition(flags, amount);
 }
 

@@ -13,4 +13,14 @@ CarInteractable* GameUtility::GetCarInteractable(const KVD_CarController& car) {
     return interactable;
 }
 
+void GameUtility::SetShadowPerson(eng::SceneObject& person, eng::ShadowCastingMode castMode, bool receiveShadows) {
+    if (person.transform().childCount() == 0) return;
+    eng::Transform* body = person.transform().GetChild(0);
+    for (int i = 1; i < body->childCount(); ++i)
+        for (auto* renderer : body->GetChild(i)->sceneObject().GetComponents<eng::Renderer>()) {
+            renderer->shadowCastingMode = castMode;
+            renderer->receiveShadows = receiveShadows;
+        }
+}
+
 void GameUtility::NormalizeWithLength(eng::Vector3 vector, float& length) { length = glm::length(vector); }

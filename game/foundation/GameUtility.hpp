@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/math/Types.hpp"
+#include "engine/render/Renderer.hpp"
 
 class KVD_CarController;
 class CarInteractable;
@@ -12,4 +13,7 @@ struct GameUtility {
     static CarInteractable* GetCarInteractable(const KVD_CarController& car);
     // Writes the vector's length; the vector itself is taken by value and left as it is.
     static void NormalizeWithLength(eng::Vector3 vector, float& length);
+    // For children 1 to n-1 of the object's first child (a character's body parts), sets how
+    // their renderers cast and receive shadows.
+    static void SetShadowPerson(eng::SceneObject& person, eng::ShadowCastingMode castMode, bool receiveShadows);
 };

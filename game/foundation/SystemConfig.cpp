@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Application.hpp"
+#include "engine/render/QualitySettings.hpp"
 
 SystemConfig::Tier SystemConfig::TierFor(int memoryMb) {
     if (memoryMb <= 2999) return {35, 0};
@@ -28,9 +29,12 @@ int SystemConfig::SystemMemorySize() {
 
 void SystemConfig::SetTargetFps() { eng::Application::SetTargetFrameRate(targetFps); }
 
-void SystemConfig::Start() {
-    Tier tier = TierFor(SystemMemorySize());
+void SystemConfig::ApplyTier(const Tier& tier) {
     targetFps = tier.targetFps;
-    // The quality level and shadow settings of the tier wait for the renderer's quality settings.
+    if (tier.qualityLevel >= 0) eng::QualitySettings::SetQualityLevel(tier.qualityLevel);
+    if (tier.shadowDistance >= 0) eng::QualitySettings::Current().shadowDistance = tier.shadowDistance;
+    if (tier.shadowStableFit) eng::QualitySettings::Current().shadowProjection = eng::ShadowProjection::StableFit;
     SetTargetFps();
 }
+
+void SystemConfig::Start() { ApplyTier(TierFor(SystemMemorySize())); }

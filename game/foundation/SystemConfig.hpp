@@ -16,6 +16,8 @@ public:
     static Tier TierFor(int memoryMb);
     // The machine's memory in megabytes; 0 when it cannot be read.
     static int SystemMemorySize();
+    // Sets the tier's frame rate, quality level and shadow settings.
+    static void ApplyTier(const Tier& tier);
     // Applies targetFps as the application's frame rate.
     static void SetTargetFps();
 

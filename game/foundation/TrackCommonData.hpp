@@ -1,8 +1,9 @@
 #pragma once
 #include <array>
+#include <memory>
 
 #include "engine/core/Behaviour.hpp"
-#include "engine/core/Resources.hpp"
+#include "engine/render/Sprite.hpp"
 
 // Per-level data on every level template, and the cash rewards per level of each mode.
 class TrackCommonData : public eng::Behaviour {
@@ -10,7 +11,7 @@ public:
     int rewardCash = 200;
     int rewardDiamond = 0;
     int resetCount = 0;
-    eng::Asset* frameIcon = nullptr;  // the map tile's picture
+    std::shared_ptr<eng::Sprite> frameIcon;  // the map tile's picture
 
     static constexpr std::array<int, 15> rewardCashPool{200, 250, 350, 350, 400, 450, 500, 600,
                                                         650, 650, 700, 750, 800, 900, 1000};

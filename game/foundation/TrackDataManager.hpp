@@ -1,8 +1,10 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "engine/core/Ref.hpp"
 #include "engine/core/Resources.hpp"
+#include "engine/render/Material.hpp"
 #include "game/foundation/FreeModeLevel.hpp"
 #include "game/foundation/RaceModeLevel.hpp"
 #include "game/foundation/TrackLevel.hpp"
@@ -14,7 +16,7 @@ public:
     std::vector<eng::Ref<TrackLevel>> rampLevels;
     std::vector<eng::Ref<FreeModeLevel>> freeLevels;
     std::vector<eng::Ref<RaceModeLevel>> raceLevels;
-    std::vector<eng::Asset*> skyboxMaterials;
+    std::vector<std::shared_ptr<eng::Material>> skyboxMaterials;
 
     void FromJson(const nlohmann::json& json) override;
 };

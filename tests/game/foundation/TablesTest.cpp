@@ -6,11 +6,13 @@
 #include "engine/core/Resources.hpp"
 #include "engine/core/Templates.hpp"
 #include "engine/math/Random.hpp"
+#include "engine/render/QualitySettings.hpp"
 #include "game/foundation/ArchiveAssetCollection.hpp"
 #include "game/foundation/CarCommonData.hpp"
 #include "game/foundation/CarCustomizeKeeper.hpp"
 #include "game/foundation/Data_NamePlayer.hpp"
 #include "game/foundation/FlagsData.hpp"
+#include "game/foundation/NamedAsset.hpp"
 #include "game/foundation/StaticConfig.hpp"
 #include "game/foundation/SystemConfig.hpp"
 #include "game/foundation/TargetFramerate.hpp"
@@ -49,17 +51,18 @@ struct CatalogueTest : ::testing::Test {
         SceneObject::Create("car_9", &trucks->transform());
         for (const char* name : {"Wheel_01", "Wheel_02", "TPS_Spider"}) Templates::Create(name);
         for (const char* name : {"Decal_01", "Decal_02"}) {
-            auto decal = std::make_unique<Asset>();
+            auto decal = std::make_shared<Texture2D>(4, 4);
             decal->name = name;
-            rt.runtime().resources().Add(name, std::move(decal));
+            NamedAsset<Texture>::Register(name, decal);
         }
+        NamedAsset<Sprite>::Register("Decal_03", std::make_shared<Sprite>());  // a sprite is no decal
         rt.runtime().resources().RegisterFactory("ArchiveAssetCollection", [] {
             auto catalogue = std::make_unique<ArchiveAssetCollection>();
             catalogue->name = "ArchiveAssetCollection";
             catalogue->FromJson(nlohmann::json::parse(R"({
               "cars": ["car_9", "car_10", "car_90", "car_11", "car_404"],
               "wheels": ["Wheel_01", "Wheel_02"],
-              "decals": ["Decal_01", "Decal_02", "Decal_404"],
+              "decals": ["Decal_01", "Decal_02", "Decal_03", "Decal_404"],
               "heros": ["TPS_Spider"],
               "trucks": ["Trucks/car_9"]
             })"));
@@ -76,6 +79,8 @@ TEST_F(CatalogueTest, LookupsUseTheExactCaseSensitiveName) {
     EXPECT_EQ(catalogue.cars.size(), 4u);
     EXPECT_TRUE(rt.logs().Contains("cars names car_404, which does not exist", LogLevel::Error));
     EXPECT_TRUE(rt.logs().Contains("decals names Decal_404", LogLevel::Error));
+    EXPECT_TRUE(rt.logs().Contains("decals names Decal_03", LogLevel::Error));
+    EXPECT_EQ(catalogue.decals.size(), 2u);
 
     struct Case {
         const char* id;
@@ -125,6 +130,24 @@ TEST(SystemConfig, MemoryTiers) {
     }
 }
 
+TEST(SystemConfig, ATierSetsQualityAndShadows) {
+    test::Runtime rt;
+    QualitySettings::SetQualityLevel(2);
+    QualitySettings::Current().shadowProjection = ShadowProjection::CloseFit;
+    SystemConfig::ApplyTier(SystemConfig::TierFor(5500));
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
+    EXPECT_FLOAT_EQ(QualitySettings::Current().shadowDistance, 30);
+    EXPECT_EQ(QualitySettings::Current().shadowProjection, ShadowProjection::StableFit);
+    EXPECT_EQ(Application::targetFrameRate(), 50);
+    SystemConfig::ApplyTier(SystemConfig::TierFor(3000));
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
+    EXPECT_EQ(SystemConfig::targetFps, 40);
+    float distance = QualitySettings::Current().shadowDistance;
+    SystemConfig::ApplyTier(SystemConfig::TierFor(8000));
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
+    EXPECT_FLOAT_EQ(QualitySettings::Current().shadowDistance, distance);
+}
+
 TEST(SystemConfig, FrameRateComponentsSetTheApplicationRate) {
     test::Runtime rt;
     auto* target = SceneObject::Create("Rate")->AddComponent<TargetFramerate>();
@@ -138,12 +161,8 @@ TEST(SystemConfig, FrameRateComponentsSetTheApplicationRate) {
 
 TEST(FlagsData, RandomDrawsNeverRepeat) {
     test::Runtime rt;
-    std::vector<std::unique_ptr<Asset>> owned;
     FlagsData flags;
-    for (int i = 0; i < 5; ++i) {
-        owned.push_back(std::make_unique<Asset>());
-        flags.flags.push_back(owned.back().get());
-    }
+    for (int i = 0; i < 5; ++i) flags.flags.push_back(std::make_shared<Sprite>());
     Data_NamePlayer names;
     flags.namePlayer = &names;
     EXPECT_EQ(names.namePlayer.size(), 100u);
@@ -151,13 +170,13 @@ TEST(FlagsData, RandomDrawsNeverRepeat) {
         Random::InitState(seed);
         auto drawn = flags.GetFlagsRandom(3);
         ASSERT_EQ(drawn.size(), 3u);
-        EXPECT_EQ(std::set<Asset*>(drawn.begin(), drawn.end()).size(), 3u);
+        EXPECT_EQ(std::set<std::shared_ptr<Sprite>>(drawn.begin(), drawn.end()).size(), 3u);
         auto players = flags.GetNamePlayersRandom(10);
         EXPECT_EQ(std::set<std::string>(players.begin(), players.end()).size(), 10u);
     }
     // Asking for more than there are gives them all, once each.
     auto all = flags.GetFlagsRandom(8);
-    EXPECT_EQ(std::set<Asset*>(all.begin(), all.end()).size(), 5u);
+    EXPECT_EQ(std::set<std::shared_ptr<Sprite>>(all.begin(), all.end()).size(), 5u);
     EXPECT_TRUE(flags.GetFlagsRandom(0).empty());
     EXPECT_TRUE(flags.GetFlagsRandom(-2).empty());
     names.namePlayer.clear();
