@@ -27,34 +27,36 @@ template <class T>
 void ReadAssets(const nlohmann::json& json, const char* key, std::vector<std::shared_ptr<T>>& out,
                 const std::string& owner);
 
-// Shared by both readers: each string of json[key], or nothing when the key is absent.
+// Each string of json[key], or nothing when the key is absent.
 std::vector<std::string> Names(const nlohmann::json& json, const char* key, const std::string& owner);
 void LogMissing(const std::string& owner, const char* key, const std::string& name);
 
-template <class T>
-void ReadTemplates(const nlohmann::json& json, const char* key, std::vector<eng::Ref<T>>& out,
-                   const std::string& owner) {
+// Replaces `out` by what `resolve` finds for each name of json[key]; a key that is absent leaves it.
+template <class Item, class Resolve>
+void ReadNamed(const nlohmann::json& json, const char* key, std::vector<Item>& out, const std::string& owner,
+               Resolve&& resolve) {
     if (!json.contains(key)) return;
     out.clear();
     for (const auto& name : Names(json, key, owner)) {
-        eng::SceneObject* found = FindTemplate(name);
-        T* target = nullptr;
-        if constexpr (std::is_same_v<T, eng::SceneObject>) target = found;
-        else target = found ? found->GetComponent<T>() : nullptr;
-        if (target) out.emplace_back(target);
+        if (auto found = resolve(name)) out.push_back(std::move(found));
         else LogMissing(owner, key, name);
     }
 }
 
 template <class T>
+void ReadTemplates(const nlohmann::json& json, const char* key, std::vector<eng::Ref<T>>& out,
+                   const std::string& owner) {
+    ReadNamed(json, key, out, owner, [](const std::string& name) -> T* {
+        eng::SceneObject* found = FindTemplate(name);
+        if constexpr (std::is_same_v<T, eng::SceneObject>) return found;
+        else return found ? found->GetComponent<T>() : nullptr;
+    });
+}
+
+template <class T>
 void ReadAssets(const nlohmann::json& json, const char* key, std::vector<std::shared_ptr<T>>& out,
                 const std::string& owner) {
-    if (!json.contains(key)) return;
-    out.clear();
-    for (const auto& name : Names(json, key, owner)) {
-        if (auto asset = NamedAsset<T>::Load(name)) out.push_back(std::move(asset));
-        else LogMissing(owner, key, name);
-    }
+    ReadNamed(json, key, out, owner, [](const std::string& name) { return NamedAsset<T>::Load(name); });
 }
 
 }  // namespace AssetLists
