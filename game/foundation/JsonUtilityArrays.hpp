@@ -33,6 +33,6 @@ struct JsonUtilityArrays {
     template <class T>
     static std::string ToJson(const std::vector<T>& array, bool prettyPrint = false) {
         Wrapper<T> wrapper{array};
-        return RecordJson::Write(wrapper).dump(prettyPrint ? 4 : -1);
+        return RecordJson::ToText(wrapper, prettyPrint ? 4 : -1);
     }
 };

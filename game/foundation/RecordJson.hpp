@@ -121,4 +121,10 @@ bool Read(const J& j, T& value) {
     return true;
 }
 
+// JSON text of a value; bytes that are not UTF-8 become U+FFFD instead of failing the write.
+template <class T>
+std::string ToText(const T& value, int indent = -1) {
+    return Write(value).dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
 }  // namespace RecordJson

@@ -85,7 +85,7 @@ void UserData::Save() {
     eng::Prefs::Save();
 }
 
-std::string UserData::ToJson() const { return RecordJson::Write(*this).dump(); }
+std::string UserData::ToJson() const { return RecordJson::ToText(*this); }
 
 void UserData::AddResource(ResourceType type, int amount) {
     if (!current) {

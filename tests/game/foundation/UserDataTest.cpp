@@ -150,6 +150,15 @@ TEST_F(UserDataTest, StoredJsonKeepsKeyOrderAndReadsWhatItCan) {
     EXPECT_FLOAT_EQ(loaded.suspension, 0);
 }
 
+TEST_F(UserDataTest, TextThatIsNotUtf8IsSavedReadably) {
+    UserData::Load(false);
+    UserData::current->name = "Me\xff\xfe";
+    UserData::Save();
+    auto stored = StoredRecord();
+    ASSERT_TRUE(stored.is_object());
+    EXPECT_EQ(stored["name"], "Me\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
 TEST_F(UserDataTest, OldRecordIsMigratedOnceAndKeepsItsNewIds) {
     Store(R"({"level":7,"levelTrack":3,"carData":{"carIds":["C_140","car_4"],)"
           R"("selectedCarIds":["C-220","C_010","C_075","C_090"],"selectedCarFreeMode":"",)"
