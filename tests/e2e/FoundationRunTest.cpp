@@ -1,42 +1,39 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
+#include "tests/e2e/ProgramRun.hpp"
+
 namespace fs = std::filesystem;
 
 namespace {
 // Runs the program headless in its own data folder.
-class ProgramRun : public ::testing::Test {
+class FoundationRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* bin = std::getenv("BRONTIX_BIN");
-        ASSERT_NE(bin, nullptr) << "BRONTIX_BIN names the program";
-        program = bin;
-        dataDir = fs::temp_directory_path() /
-                  ("brontix-e2e-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dataDir);
+        ASSERT_FALSE(e2e::ProgramPath().empty()) << "BRONTIX_BIN names the program";
+        folder = e2e::FreshDir(std::string("foundation-") +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dataDir = folder / "data";
         fs::create_directories(dataDir);
     }
-    void TearDown() override { fs::remove_all(dataDir); }
+    void TearDown() override { fs::remove_all(folder); }
 
     // Exit status; the program's output goes to `output`.
     int Run(int frames) {
-        fs::path log = dataDir / "run.txt";
-        std::string command = "'" + program + "' --headless --frames " + std::to_string(frames) + " --data-dir '" +
-                              dataDir.string() + "' > '" + log.string() + "' 2>&1";
-        int status = std::system(command.c_str());
+        fs::path log = folder / "run.txt";
+        int status = e2e::RunProgram("--headless --frames " + std::to_string(frames) + " --data-dir '" +
+                                         dataDir.string() + "'",
+                                     log);
         std::ifstream in(log);
         std::stringstream text;
         text << in.rdbuf();
         output = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status;
     }
     nlohmann::json Store() const {
         std::ifstream in(dataDir / "prefs.json");
@@ -48,13 +45,13 @@ protected:
         return nlohmann::json::parse(store["user_data"]["value"].get<std::string>(), nullptr, false);
     }
 
-    std::string program;
+    fs::path folder;
     fs::path dataDir;
     std::string output;
 };
 }  // namespace
 
-TEST_F(ProgramRun, EachRunLoadsTheRecordAndItsEndSavesIt) {
+TEST_F(FoundationRun, EachRunLoadsTheRecordAndItsEndSavesIt) {
     ASSERT_EQ(Run(30), 0) << output;
     auto first = Record();
     ASSERT_TRUE(first.is_object()) << output;
@@ -70,7 +67,7 @@ TEST_F(ProgramRun, EachRunLoadsTheRecordAndItsEndSavesIt) {
     EXPECT_EQ(Record()["session"], 2);
 }
 
-TEST_F(ProgramRun, AGarbledRecordIsKeptAsideAndANewOneStarts) {
+TEST_F(FoundationRun, AGarbledRecordIsKeptAsideAndANewOneStarts) {
     const std::string garbage = "{\"cash\": 900000, \"session\": ";
     nlohmann::json store = {{"user_data", {{"type", "string"}, {"value", garbage}}},
                             {"music", {{"type", "float"}, {"value", 0.25}}}};
