@@ -1,15 +1,16 @@
 #include "content/Content.hpp"
 
+#include "content/FoundationContent.hpp"
 #include "content/ViewTestScene.hpp"
 #include "engine/core/Runtime.hpp"
 
 namespace content {
 
 void RegisterScenes() {
-    eng::SceneManager::Register(0, "Garage", [](eng::Scene&) {});
+    eng::SceneManager::Register(0, "Garage", [](eng::Scene& scene) { BuildFoundationGarage(scene); });
     RegisterViewTestScene();
 }
 
-void Install() {}
+void Install() { InstallFoundation(); }
 
 }  // namespace content
