@@ -51,5 +51,6 @@ AppOptions ParseOptions(int argc, char** argv) {
             o.error = "unknown option " + a;
         }
     }
+    if (o.error.empty() && !o.screenshot.empty() && o.frames < 0) o.error = "--screenshot needs --frames N";
     return o;
 }

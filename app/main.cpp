@@ -1,7 +1,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "app/Options.hpp"
@@ -59,20 +61,33 @@ void RunHeadless(eng::Runtime& runtime, const AppOptions& options, SteppedClock&
     }
 }
 
-// Real time drives the frame; returns false when the screenshot could not be written.
+std::optional<std::filesystem::file_time_type> WrittenAt(const std::filesystem::path& path) {
+    std::error_code ec;
+    auto t = std::filesystem::last_write_time(path, ec);
+    if (ec) return std::nullopt;
+    return t;
+}
+
+// Real time drives the frame; returns false when the screenshot was asked for and not written.
 bool RunWindowed(eng::Runtime& runtime, const AppOptions& options, eng::backend::WindowBackend& backend) {
     FramePacer pacer;
-    bool ok = true;
+    bool shot = options.screenshot.empty();
+    auto before = shot ? std::nullopt : WrittenAt(options.screenshot);
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        backend.PollEvents();
+        backend.BeginFrame();
+        bool last = frame + 1 == options.frames;
+        if (!shot && last) backend.CaptureScreenshot(options.screenshot);
         runtime.Frame();
-        if (!options.screenshot.empty() && frame + 1 == options.frames)
-            ok = backend.SaveScreenshot(options.screenshot);
+        if (!shot && last) {
+            auto after = WrittenAt(options.screenshot);
+            shot = after && after != before;
+        }
         backend.Present();
         if (runtime.QuitRequested()) break;
         pacer.Wait();
     }
-    return ok;
+    if (!shot) eng::LogError("No screenshot was written to " + options.screenshot);
+    return shot;
 }
 
 }  // namespace

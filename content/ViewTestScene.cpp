@@ -175,6 +175,11 @@ void Build(Scene&) {
 
     auto* burst = SceneObject::Create("Burst");
     burst->transform().SetPosition({-0.6f, 2.2f, 0.5f});
+    // Added first: the system's own creation step, which would add a bare one, runs after the builder.
+    auto* particleRenderer = burst->AddComponent<ParticleSystemRenderer>();
+    auto particleMaterial = std::make_shared<Material>("Particles/Standard Unlit");
+    particleMaterial->SetColor(Color::white);
+    particleRenderer->SetSharedMaterial(particleMaterial);
     auto* particles = burst->AddComponent<ParticleSystem>();
     particles->main.duration = 1.5f;
     particles->main.startLifetime = MinMaxCurve(1.2f, 2.0f);
@@ -187,11 +192,6 @@ void Build(Scene&) {
     particles->shape.shapeType = ParticleSystemShapeType::Sphere;
     particles->shape.radius = 0.2f;
     particles->randomSeed = 7;
-    if (auto* r = burst->GetComponent<ParticleSystemRenderer>()) {
-        auto m = std::make_shared<Material>("Particles/Standard Unlit");
-        m->SetColor(Color::white);
-        r->SetSharedMaterial(m);
-    }
 
     auto* speaker = SceneObject::Create("Speaker");
     auto* source = speaker->AddComponent<AudioSource>();

@@ -6,13 +6,11 @@
 #include "engine/backend/TextRenderer.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/render/Sprite.hpp"
-#include "engine/render/Texture.hpp"
 #include "engine/ui/UIDrawList.hpp"
 
 namespace eng::backend {
 namespace {
 constexpr float kPi = 3.14159265358979f;
-constexpr int kForgetAfterFrames = 600;  // GPU copies of textures no longer drawn
 
 Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
 
@@ -67,9 +65,7 @@ std::unique_ptr<UiRenderer> UiRenderer::Create() {
     return r;
 }
 
-UiRenderer::~UiRenderer() {
-    for (auto& [id, t] : textures_) glDeleteTextures(1, &t.name);
-}
+UiRenderer::~UiRenderer() = default;
 
 Vector2 UiRenderer::MapPoint(const UIDrawItem& item, Vector2 u, int screenHeight) {
     // corners: bottom left, top left, top right, bottom right
@@ -123,29 +119,8 @@ std::vector<Vector2> UiRenderer::FillPolygon(int method, int origin, float amoun
 }
 
 GLuint UiRenderer::TextureOf(const Texture* texture) {
-    if (!texture) return draw_.white();
-    if (texture->isRenderTexture()) return renderTargetTexture ? renderTargetTexture(*texture) : 0;
-    auto* t2d = dynamic_cast<const Texture2D*>(texture);
-    if (!t2d || t2d->width() <= 0 || t2d->height() <= 0) return 0;
-    Upload& up = textures_[texture->id()];
-    up.unusedFrames = 0;
-    if (up.name && up.version == texture->version()) return up.name;
-    if (!up.name) glGenTextures(1, &up.name);
-    glBindTexture(GL_TEXTURE_2D, up.name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Rows arrive bottom first, which is how OpenGL counts them.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2d->width(), t2d->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 t2d->GetPixels32().data());
-    GLint filter = texture->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    GLint wrap = texture->wrapMode == TextureWrapMode::Repeat   ? GL_REPEAT
-                 : texture->wrapMode == TextureWrapMode::Mirror ? GL_MIRRORED_REPEAT
-                                                                : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    up.version = texture->version();
-    return up.name;
+    if (!texture) return draw_.white();  // a plain colour
+    return textures ? textures(*texture) : 0;
 }
 
 void UiRenderer::DrawPolygon(const UIDrawItem& item, const std::vector<Vector2>& unit, const Rect& uv,
@@ -250,15 +225,6 @@ void UiRenderer::Draw(int width, int height) {
         }
     }
     draw_.End();
-    // Let go of the GPU copies of textures the UI stopped drawing.
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (++it->second.unusedFrames > kForgetAfterFrames) {
-            glDeleteTextures(1, &it->second.name);
-            it = textures_.erase(it);
-        } else {
-            ++it;
-        }
-    }
 }
 
 }  // namespace eng::backend

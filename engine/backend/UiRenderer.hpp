@@ -1,7 +1,6 @@
 #pragma once
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -28,8 +27,9 @@ public:
 
     void Draw(int width, int height);
 
-    // The GPU texture of a render target, which only the 3-D renderer knows; none: drawn blank.
-    std::function<GLuint(const Texture&)> renderTargetTexture;
+    // The GPU texture of a texture or render target, from the 3-D renderer, which keeps them;
+    // 0 leaves the element out.
+    std::function<GLuint(const Texture&)> textures;
 
     // Where a point of the element's rectangle ((0, 0) bottom left, (1, 1) top right) falls on
     // the screen, in Draw2D's pixels (y down), following the element's corners.
@@ -46,14 +46,8 @@ private:
     void DrawPolygon(const UIDrawItem& item, const std::vector<Vector2>& unit, const Rect& uv, GLuint texture);
     GLuint TextureOf(const Texture* texture);
 
-    struct Upload {
-        GLuint name = 0;
-        uint64_t version = 0;
-        int unusedFrames = 0;
-    };
     Draw2D draw_;
     std::unique_ptr<TextRenderer> text_;
-    std::unordered_map<uint64_t, Upload> textures_;  // by texture id
     int width_ = 1, height_ = 1;
 };
 

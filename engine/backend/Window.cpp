@@ -17,6 +17,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // A screen is opaque: without an alpha channel read-backs never come out see-through.
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
 
     std::unique_ptr<Window> w(new Window());
     w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

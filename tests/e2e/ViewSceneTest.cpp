@@ -48,7 +48,7 @@ protected:
 };
 }  // namespace
 
-TEST_P(ViewScene, ScreenshotShowsSkyPanelAndText) {
+TEST_P(ViewScene, ScreenshotShowsGroundBoxesPanelAndText) {
     e2e::Png png = Shoot();
     ASSERT_GT(png.width, 0);
     EXPECT_EQ(std::to_string(png.width) + "x" + std::to_string(png.height), GetParam());
@@ -81,6 +81,24 @@ TEST_P(ViewScene, ScreenshotShowsSkyPanelAndText) {
     EXPECT_LT(fill.b, 60);
     Rgb empty = panelPixel(20 + 15 + 260, 20 + 75 + 12);
     EXPECT_LT(empty.r, 100);
+
+    // The lit ground below: green, and not one flat shade across the plane.
+    Rgb near = At(png, 0.5f, 0.97f), far = At(png, 0.5f, 0.6f);
+    for (Rgb ground : {near, far}) {
+        EXPECT_GT(ground.g, ground.r + 30) << ground.r << "," << ground.g << "," << ground.b;
+        EXPECT_GT(ground.g, ground.b + 30) << ground.r << "," << ground.g << "," << ground.b;
+    }
+
+    // The boxes: enough red and blue pixels between the sky and the bottom edge.
+    int red = 0, blue = 0;
+    for (int y = png.height / 5; y < png.height; y += 2)
+        for (int x = 0; x < png.width; x += 2) {
+            Rgb c = panelPixel(x, y);
+            red += c.r > 100 && c.r > 2 * c.g && c.r > 2 * c.b;
+            blue += c.b > 120 && c.b > 2 * c.r && c.b > c.g + 60;
+        }
+    EXPECT_GT(red, 200);
+    EXPECT_GT(blue, 200);
 
     std::set<int> colours;
     for (int y = 0; y < png.height; y += 7)

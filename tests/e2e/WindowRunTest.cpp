@@ -39,5 +39,7 @@ TEST(WindowRun, ScreenshotWithoutADisplayFailsPlainly) {
     EXPECT_EQ(rc, 1);
     EXPECT_FALSE(std::filesystem::exists(shot));
     EXPECT_NE(ReadAll(dir / "out.log").find("A screenshot needs a window"), std::string::npos);
+    EXPECT_EQ(e2e::RunProgram("--headless --screenshot '" + shot.string() + "'", dir / "out.log"), 2)
+        << "a screenshot is taken after --frames N";
     std::filesystem::remove_all(dir);
 }
