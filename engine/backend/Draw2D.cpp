@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
-
-#include "engine/core/Log.hpp"
 
 namespace eng::backend {
 namespace {
@@ -32,22 +29,6 @@ void main() {
     outColor = vColor * t;
 })";
 
-GLuint Compile(GLenum kind, const char* source) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        LogError(std::string("UI shader does not compile: ") + log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 std::uint8_t Byte(float v) { return std::uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 }  // namespace
 
@@ -56,30 +37,16 @@ Vertex2D Draw2D::MakeVertex(float x, float y, float u, float v, Color c) {
 }
 
 Draw2D::~Draw2D() {
-    if (program_) glDeleteProgram(program_);
+    program_.Destroy();
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (white_) glDeleteTextures(1, &white_);
 }
 
 bool Draw2D::Init() {
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-    if (!vs || !fs) return false;
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        LogError("UI shader does not link");
-        return false;
-    }
-    screenLoc_ = glGetUniformLocation(program_, "uScreen");
-    coverageLoc_ = glGetUniformLocation(program_, "uCoverage");
+    if (!program_.Build("ui", kVertex, kFragment)) return false;
+    screenLoc_ = program_.Uniform("uScreen");
+    coverageLoc_ = program_.Uniform("uCoverage");
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -114,7 +81,7 @@ void Draw2D::Begin(int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
+    glUseProgram(program_.id());
     glUniform2f(screenLoc_, float(width_), float(height_));
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);

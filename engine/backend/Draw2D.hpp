@@ -4,6 +4,7 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/backend/gl/ShaderLibrary.hpp"
 #include "engine/math/Color.hpp"
 #include "engine/math/Rect.hpp"
 
@@ -42,7 +43,8 @@ private:
     void Use(GLuint texture, bool coverage);
     void Flush();
 
-    GLuint program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
+    gl::Program program_;
+    GLuint vao_ = 0, vbo_ = 0, white_ = 0;
     GLint screenLoc_ = -1, coverageLoc_ = -1;
     GLuint texture_ = 0;
     bool coverage_ = false;
