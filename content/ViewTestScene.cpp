@@ -197,8 +197,7 @@ void Build(Scene&) {
     auto* source = speaker->AddComponent<AudioSource>();
     source->clip = Hum();
     source->loop = true;
-    source->volume = 0.3f;
-    source->Play();
+    source->volume = 0.3f;  // starts on its own once the scene is up (play on awake)
 
     // A panel in the top left corner, sized for a 1920 x 1080 layout.
     auto* canvasObject = SceneObject::Create("Canvas");
