@@ -631,55 +631,41 @@ SceneObject* Runtime::Instantiate(const SceneObject& original, Transform* parent
 
 // ---------------------------------------------------------------- scenes
 
-void Runtime::LoadScene(int buildIndex) {
-    if (!Scenes().byIndex.count(buildIndex)) {
-        LogError("Scene with build index " + std::to_string(buildIndex) + " is not registered");
-        return;
+bool Runtime::QueueLoad(int buildIndex, const std::string& name, std::shared_ptr<AsyncOperation> op) {
+    bool known = buildIndex >= 0 ? SceneManager::Has(buildIndex) : SceneManager::Has(name);
+    if (!known) {
+        LogError(buildIndex >= 0 ? "Scene with build index " + std::to_string(buildIndex) + " is not registered"
+                                 : "Scene '" + name + "' is not registered");
+        if (op) {
+            op->isDone = true;
+            op->progress = 1;
+        }
+        return false;
     }
-    if (!inFrame_) return PerformLoad(buildIndex, {});
+    if (!op && !inFrame_) {
+        PerformLoad(buildIndex, name);
+        return true;
+    }
     auto p = std::make_unique<PendingLoad>();
     p->buildIndex = buildIndex;
+    p->name = name;
+    p->op = std::move(op);
     pendingLoads_.push_back(std::move(p));
+    return true;
 }
 
-void Runtime::LoadScene(const std::string& name) {
-    if (!SceneManager::Has(name)) {
-        LogError("Scene '" + name + "' is not registered");
-        return;
-    }
-    if (!inFrame_) return PerformLoad(-1, name);
-    auto p = std::make_unique<PendingLoad>();
-    p->name = name;
-    pendingLoads_.push_back(std::move(p));
-}
+void Runtime::LoadScene(int buildIndex) { QueueLoad(buildIndex, {}, nullptr); }
+void Runtime::LoadScene(const std::string& name) { QueueLoad(-1, name, nullptr); }
 
 std::shared_ptr<AsyncOperation> Runtime::LoadSceneAsync(int buildIndex) {
     auto op = std::make_shared<AsyncOperation>();
-    if (!Scenes().byIndex.count(buildIndex)) {
-        LogError("Scene with build index " + std::to_string(buildIndex) + " is not registered");
-        op->isDone = true;
-        op->progress = 1;
-        return op;
-    }
-    auto p = std::make_unique<PendingLoad>();
-    p->buildIndex = buildIndex;
-    p->op = op;
-    pendingLoads_.push_back(std::move(p));
+    QueueLoad(buildIndex, {}, op);
     return op;
 }
 
 std::shared_ptr<AsyncOperation> Runtime::LoadSceneAsync(const std::string& name) {
     auto op = std::make_shared<AsyncOperation>();
-    if (!SceneManager::Has(name)) {
-        LogError("Scene '" + name + "' is not registered");
-        op->isDone = true;
-        op->progress = 1;
-        return op;
-    }
-    auto p = std::make_unique<PendingLoad>();
-    p->name = name;
-    p->op = op;
-    pendingLoads_.push_back(std::move(p));
+    QueueLoad(-1, name, op);
     return op;
 }
 
@@ -782,6 +768,17 @@ SceneObject* Instantiate(const SceneObject& original, Transform* parent, bool wo
 SceneObject* Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
     return Runtime::Current().Instantiate(original, parent, &position, &rotation, true);
 }
+size_t detail::ComponentIndex(const Component& component) {
+    auto& list = component.sceneObject().components();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == &component) return i;
+    return list.size();
+}
+Component* detail::ComponentAt(SceneObject* object, size_t index) {
+    if (!object || index >= object->components().size()) return nullptr;
+    return object->components()[index].get();
+}
+
 void Destroy(SceneObject* object, float delay) { Runtime::Current().Destroy(object, delay); }
 void Destroy(Component* component, float delay) { Runtime::Current().Destroy(component, delay); }
 void DestroyImmediate(SceneObject* object) { Runtime::Current().DestroyImmediate(object); }

@@ -137,6 +137,7 @@ private:
     void FreeObject(SceneObject& object);
     void RunDeferredDestruction();
     void RunPendingLoads();
+    bool QueueLoad(int buildIndex, const std::string& name, std::shared_ptr<AsyncOperation> op);
     void PerformLoad(int buildIndex, const std::string& name);
     void SetScene(SceneObject& object, Scene* scene);
     SceneObject* CloneHierarchy(const SceneObject& original, std::unordered_map<uint32_t, Object*>& map);
@@ -200,30 +201,25 @@ public:
 SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
 SceneObject* Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
                          Transform* parent = nullptr);
+namespace detail {
+size_t ComponentIndex(const Component& component);
+Component* ComponentAt(SceneObject* object, size_t index);
+}  // namespace detail
+
 // Copies the component's object and returns the copy's counterpart.
 template <class T>
 T* Instantiate(const T& original, Transform* parent = nullptr, bool worldPositionStays = false)
     requires std::is_base_of_v<Component, T>
 {
-    auto& owner = original.sceneObject();
-    size_t i = 0;
-    for (; i < owner.components().size(); ++i)
-        if (owner.components()[i].get() == &original) break;
-    SceneObject* copy = Instantiate(owner, parent, worldPositionStays);
-    if (!copy || i >= copy->components().size()) return nullptr;
-    return dynamic_cast<T*>(copy->components()[i].get());
+    size_t i = detail::ComponentIndex(original);
+    return dynamic_cast<T*>(detail::ComponentAt(Instantiate(original.sceneObject(), parent, worldPositionStays), i));
 }
 template <class T>
 T* Instantiate(const T& original, Vector3 position, Quaternion rotation, Transform* parent = nullptr)
     requires std::is_base_of_v<Component, T>
 {
-    auto& owner = original.sceneObject();
-    size_t i = 0;
-    for (; i < owner.components().size(); ++i)
-        if (owner.components()[i].get() == &original) break;
-    SceneObject* copy = Instantiate(owner, position, rotation, parent);
-    if (!copy || i >= copy->components().size()) return nullptr;
-    return dynamic_cast<T*>(copy->components()[i].get());
+    size_t i = detail::ComponentIndex(original);
+    return dynamic_cast<T*>(detail::ComponentAt(Instantiate(original.sceneObject(), position, rotation, parent), i));
 }
 
 void Destroy(SceneObject* object, float delay = 0);

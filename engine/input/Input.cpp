@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
-#include "engine/input/Screen.hpp"
+#include "engine/render/Screen.hpp"
 
 namespace eng {
 namespace {
@@ -26,8 +26,6 @@ float KeyAxis(const std::array<bool, static_cast<int>(KeyCode::Count)>& keys, Ke
 
 Input& Input::Current() { return Runtime::Current().GetSubsystem<Input>(); }
 
-int Screen::width() { return Input::Current().screenWidth(); }
-int Screen::height() { return Input::Current().screenHeight(); }
 
 // ---------------------------------------------------------------- feed
 
@@ -48,13 +46,15 @@ void Input::FeedMouseButton(int button, bool down) {
 }
 void Input::FeedReleaseAll() { queue_.push_back({EventKind::ReleaseAll, 0, {0, 0}, false}); }
 
+int Input::screenWidth() const { return Screen::width(); }
+int Input::screenHeight() const { return Screen::height(); }
+
 void Input::SetScreenSize(int width, int height) {
     if (width <= 0 || height <= 0) {
         LogWarning("Input: ignoring screen size " + std::to_string(width) + "x" + std::to_string(height));
         return;
     }
-    screenWidth_ = width;
-    screenHeight_ = height;
+    Screen::SetSize(width, height);
 }
 
 void Input::Schedule(int framesAhead, std::function<void()> action) {

@@ -34,8 +34,8 @@ public:
     void FeedReleaseAll();
     // Takes effect at once (canvases rescale at their next layout).
     void SetScreenSize(int width, int height);
-    int screenWidth() const { return screenWidth_; }
-    int screenHeight() const { return screenHeight_; }
+    int screenWidth() const;
+    int screenHeight() const;
 
     // Runs `action` at the start of the input phase `framesAhead` frames from now (0: the next one),
     // before that frame's queued events are applied. The test driver scripts input with it.
@@ -109,8 +109,6 @@ private:
     bool mousePresent_ = false;
     int mouseFinger_ = -1;
     Axis horizontal_, vertical_;
-    int screenWidth_ = 1920;
-    int screenHeight_ = 1080;
     double now_ = 0;
 };
 

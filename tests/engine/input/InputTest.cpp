@@ -3,7 +3,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputDriver.hpp"
-#include "engine/input/Screen.hpp"
+#include "engine/render/Screen.hpp"
 #include "tests/support/TestRuntime.hpp"
 
 using namespace eng;

@@ -1,0 +1,47 @@
+#include "engine/render/RenderTexture.hpp"
+
+#include "engine/render/RenderSystem.hpp"
+
+namespace eng {
+
+RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureFormat format,
+                             RenderTextureReadWrite readWrite)
+    : RenderTexture(RenderTextureDescriptor{width, height, depth, format, readWrite}) {}
+
+RenderTexture::RenderTexture(const RenderTextureDescriptor& desc) : Texture(desc.width, desc.height), desc_(desc) {
+    desc_.width = width_;
+    desc_.height = height_;
+    wrapMode = TextureWrapMode::Clamp;
+}
+
+bool RenderTexture::Create() {
+    created_ = width_ > 0 && height_ > 0;
+    return created_;
+}
+
+void RenderTexture::Release() {
+    created_ = false;
+    cpuPixels.clear();
+    cpuPixels.shrink_to_fit();
+    Touch();
+}
+
+std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depthBuffer,
+                                                           RenderTextureFormat format, RenderTextureReadWrite readWrite) {
+    return GetTemporary(RenderTextureDescriptor{width, height, depthBuffer, format, readWrite});
+}
+
+std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(const RenderTextureDescriptor& desc) {
+    return RenderSystem::Current().temporaries().Get(desc);
+}
+
+void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture) {
+    RenderSystem::Current().temporaries().Release(texture);
+}
+
+std::shared_ptr<RenderTexture> RenderTexture::active() { return RenderSystem::Current().activeTarget(); }
+void RenderTexture::SetActive(std::shared_ptr<RenderTexture> texture) {
+    RenderSystem::Current().SetActiveTarget(std::move(texture));
+}
+
+}  // namespace eng
