@@ -404,27 +404,52 @@ Tween Tween::NamedColor(std::weak_ptr<const void> owner, std::string name,
                         owner);
 }
 
+namespace {
+// One axis of a vector property, the others kept as they are at each step.
+template <class V, class Get, class Set>
+Tween AxisTween(Object& target, Get get, Set set, int axis, float to, float d) {
+    return Tween::To([get, axis] { return get()[axis]; },
+                     [get, set, axis](float v) {
+                         V p = get();
+                         p[axis] = v;
+                         set(p);
+                     },
+                     to, d, &target);
+}
+auto WorldPos(Transform& t) {
+    return std::pair([&t] { return t.position(); }, [&t](Vector3 p) { t.SetPosition(p); });
+}
+auto LocalPos(Transform& t) {
+    return std::pair([&t] { return t.localPosition(); }, [&t](Vector3 p) { t.SetLocalPosition(p); });
+}
+auto AnchoredPos(RectTransform& r) {
+    return std::pair([&r] { return r.anchoredPosition(); }, [&r](Vector2 p) { r.SetAnchoredPosition(p); });
+}
+}  // namespace
+
 Tween Tween::Move(Transform& t, Vector3 to, float d) {
-    return To([&t] { return t.position(); }, [&t](Vector3 v) { t.SetPosition(v); }, to, d, &t);
+    auto [get, set] = WorldPos(t);
+    return To(get, set, to, d, &t);
 }
 Tween Tween::MoveX(Transform& t, float to, float d) {
-    return To([&t] { return t.position().x; }, [&t](float v) { auto p = t.position(); p.x = v; t.SetPosition(p); },
-              to, d, &t);
+    auto [get, set] = WorldPos(t);
+    return AxisTween<Vector3>(t, get, set, 0, to, d);
 }
 Tween Tween::MoveY(Transform& t, float to, float d) {
-    return To([&t] { return t.position().y; }, [&t](float v) { auto p = t.position(); p.y = v; t.SetPosition(p); },
-              to, d, &t);
+    auto [get, set] = WorldPos(t);
+    return AxisTween<Vector3>(t, get, set, 1, to, d);
 }
 Tween Tween::LocalMove(Transform& t, Vector3 to, float d) {
-    return To([&t] { return t.localPosition(); }, [&t](Vector3 v) { t.SetLocalPosition(v); }, to, d, &t);
+    auto [get, set] = LocalPos(t);
+    return To(get, set, to, d, &t);
 }
 Tween Tween::LocalMoveX(Transform& t, float to, float d) {
-    return To([&t] { return t.localPosition().x; },
-              [&t](float v) { auto p = t.localPosition(); p.x = v; t.SetLocalPosition(p); }, to, d, &t);
+    auto [get, set] = LocalPos(t);
+    return AxisTween<Vector3>(t, get, set, 0, to, d);
 }
 Tween Tween::LocalMoveY(Transform& t, float to, float d) {
-    return To([&t] { return t.localPosition().y; },
-              [&t](float v) { auto p = t.localPosition(); p.y = v; t.SetLocalPosition(p); }, to, d, &t);
+    auto [get, set] = LocalPos(t);
+    return AxisTween<Vector3>(t, get, set, 1, to, d);
 }
 
 namespace {
@@ -452,15 +477,16 @@ Tween Tween::Scale(Transform& t, Vector3 to, float d) {
 Tween Tween::Scale(Transform& t, float to, float d) { return Scale(t, Vector3(to, to, to), d); }
 
 Tween Tween::AnchorPos(RectTransform& r, Vector2 to, float d) {
-    return To([&r] { return r.anchoredPosition(); }, [&r](Vector2 v) { r.SetAnchoredPosition(v); }, to, d, &r);
+    auto [get, set] = AnchoredPos(r);
+    return To(get, set, to, d, &r);
 }
 Tween Tween::AnchorPosX(RectTransform& r, float to, float d) {
-    return To([&r] { return r.anchoredPosition().x; },
-              [&r](float v) { auto p = r.anchoredPosition(); p.x = v; r.SetAnchoredPosition(p); }, to, d, &r);
+    auto [get, set] = AnchoredPos(r);
+    return AxisTween<Vector2>(r, get, set, 0, to, d);
 }
 Tween Tween::AnchorPosY(RectTransform& r, float to, float d) {
-    return To([&r] { return r.anchoredPosition().y; },
-              [&r](float v) { auto p = r.anchoredPosition(); p.y = v; r.SetAnchoredPosition(p); }, to, d, &r);
+    auto [get, set] = AnchoredPos(r);
+    return AxisTween<Vector2>(r, get, set, 1, to, d);
 }
 
 Tween Tween::Fade(CanvasGroup& g, float to, float d) {

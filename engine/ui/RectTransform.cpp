@@ -44,11 +44,12 @@ Rect RectTransform::rect() const {
 }
 
 void RectTransform::Adopt() const {
-    if (!hasWritten_) return;
     Vector3 local = transform().localPosition();
     Vector2 now(local.x, local.y);
-    if (now == written_) return;
-    // Someone moved the Transform itself: that move is the new anchored position.
+    if (hasWritten_ && now == written_) return;
+    hasWritten_ = true;
+    // The Transform was moved itself, or stood somewhere before this rectangle was added: that place
+    // is the anchored position.
     anchoredPosition_ = now - Reference();
     written_ = now;
 }

@@ -1,23 +1,15 @@
 #include "game/foundation/UIAnimationAnchoredPos.hpp"
 
-#include "engine/core/Log.hpp"
-
 void UIAnimationAnchoredPos::Initialize() {
-    auto* rt = rectTransform.Get();
-    if (!rt) {
-        eng::LogWarning("UIAnimationAnchoredPos: " + name() + " has no rect transform");
-        return;
-    }
+    auto* rt = Required(rectTransform, "rect transform");
+    if (!rt) return;
     startPosition = rt->anchoredPosition();
     endPosition = startPosition + offset;
 }
 
 eng::Tween UIAnimationAnchoredPos::PlayTween() {
-    auto* rt = rectTransform.Get();
-    if (!rt) {
-        eng::LogWarning("UIAnimationAnchoredPos: " + name() + " has no rect transform");
-        return {};
-    }
+    auto* rt = Required(rectTransform, "rect transform");
+    if (!rt) return {};
     if (resetOnStart) rt->SetAnchoredPosition(inverse ? endPosition : startPosition);
     tween = eng::Tween::AnchorPos(*rt, inverse ? startPosition : endPosition, duration).SetEase(curve).SetDelay(delay);
     return tween;

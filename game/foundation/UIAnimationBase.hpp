@@ -15,4 +15,16 @@ public:
     virtual eng::Tween PlayTween() = 0;
     // Kills the running tween if it is active and forgets it.
     virtual void StopTween();
+
+protected:
+    // The animated component, or null with a warning when the scene left it unset.
+    template <class T>
+    T* Required(const eng::Ref<T>& ref, const char* what) const {
+        if (T* p = ref.Get()) return p;
+        WarnMissing(what);
+        return nullptr;
+    }
+
+private:
+    void WarnMissing(const char* what) const;
 };

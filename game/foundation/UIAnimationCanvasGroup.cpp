@@ -1,13 +1,8 @@
 #include "game/foundation/UIAnimationCanvasGroup.hpp"
 
-#include "engine/core/Log.hpp"
-
 eng::Tween UIAnimationCanvasGroup::PlayTween() {
-    auto* group = canvasGroup.Get();
-    if (!group) {
-        eng::LogWarning("UIAnimationCanvasGroup: " + name() + " has no canvas group");
-        return {};
-    }
+    auto* group = Required(canvasGroup, "canvas group");
+    if (!group) return {};
     group->alpha = startValue;
     tween = eng::Tween::Fade(*group, endValue, duration).SetEase(curve).SetDelay(delay);
     if (disableTouch) {

@@ -7,6 +7,7 @@
 #include "engine/math/AnimationCurve.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "tests/support/TestRuntime.hpp"
 
 using namespace eng;
@@ -67,6 +68,37 @@ TEST_F(TweenTest, RunsOverItsDurationAndCompletesOnce) {
     EXPECT_EQ(completes, 1);
     EXPECT_EQ(kills, 1) << "the kill callback runs when it dies at its end too";
     EXPECT_EQ(updates, 50);
+}
+
+TEST_F(TweenTest, OneAxisTweensKeepTheOtherAxes) {
+    auto* child = SceneObject::Create("Child", &t);
+    Transform& c = child->transform();
+    t.SetLocalPosition({100, 0, 0});
+    c.SetLocalPosition({1, 2, 3});
+    auto* rect = child->AddComponent<RectTransform>();
+    struct Case {
+        const char* what;
+        std::function<Tween()> make;
+        std::function<Vector3()> read;
+        Vector3 expect;
+    };
+    Case cases[] = {
+        {"MoveX", [&] { return Tween::MoveX(c, 150, 0.1f); }, [&] { return c.position(); }, {150, 2, 3}},
+        {"MoveY", [&] { return Tween::MoveY(c, 7, 0.1f); }, [&] { return c.position(); }, {150, 7, 3}},
+        {"LocalMoveX", [&] { return Tween::LocalMoveX(c, -5, 0.1f); }, [&] { return c.localPosition(); }, {-5, 7, 3}},
+        {"AnchorPosY", [&] { return Tween::AnchorPosY(*rect, 9, 0.1f); },
+         [&] { auto p = rect->anchoredPosition(); return Vector3(p.x, p.y, c.localPosition().z); }, {-5, 9, 3}},
+        {"AnchorPosX", [&] { return Tween::AnchorPosX(*rect, 4, 0.1f); },
+         [&] { auto p = rect->anchoredPosition(); return Vector3(p.x, p.y, c.localPosition().z); }, {4, 9, 3}},
+    };
+    for (auto& k : cases) {
+        k.make();
+        rt.Steps(6);
+        Vector3 v = k.read();
+        EXPECT_NEAR(v.x, k.expect.x, 1e-3) << k.what;
+        EXPECT_NEAR(v.y, k.expect.y, 1e-3) << k.what;
+        EXPECT_NEAR(v.z, k.expect.z, 1e-3) << k.what;
+    }
 }
 
 TEST_F(TweenTest, DefaultEaseIsOutQuad) {
