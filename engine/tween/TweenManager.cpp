@@ -20,7 +20,8 @@ void TweenManager::Run(FramePhase phase) {
     double scaled = rt.deltaTime(), unscaled = rt.unscaledDeltaTime();
     auto snapshot = tweens_;
     for (auto& core : snapshot) {
-        if (core->killed || core->nested || core->skipFrame == frame || !core->playing) continue;
+        // A completed tween kept alive (no auto-kill) waits for a restart.
+        if (core->killed || core->nested || core->complete || core->skipFrame == frame || !core->playing) continue;
         if (core->target.key && !core->target.Alive()) {
             core->Kill(false);
             continue;

@@ -268,8 +268,11 @@ TEST_F(TweenTest, PauseRestartAndKeepingACompletedTween) {
     EXPECT_FLOAT_EQ(x(), 10);
     EXPECT_TRUE(tw.IsActive()) << "no auto-kill: kept";
     EXPECT_TRUE(tw.IsComplete());
+    t.SetLocalPosition({-1, 0, 0});
+    rt.Steps(3);
+    EXPECT_FLOAT_EQ(x(), -1) << "a completed tween holds still until restarted";
     tw.Restart();
-    EXPECT_FLOAT_EQ(x(), 0);
+    EXPECT_FLOAT_EQ(x(), 0) << "from its first start value";
     rt.Steps(25);
     EXPECT_NEAR(x(), 5, 1e-3);
 }
