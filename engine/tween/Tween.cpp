@@ -281,63 +281,52 @@ bool Tween::IsComplete() const { return core_ && core_->complete; }
 float Tween::Elapsed() const { return core_ ? static_cast<float>(core_->elapsed) : 0.f; }
 
 Tween& Tween::SetEase(Ease ease) {
-    if (core_) core_->ease = ease, core_->curve.reset();
-    return *this;
+    return With([&](Core& c) { c.ease = ease, c.curve.reset(); });
 }
 Tween& Tween::SetEase(const AnimationCurve& curve) {
-    if (core_) core_->curve = curve;
-    return *this;
+    return With([&](Core& c) { c.curve = curve; });
 }
 Tween& Tween::SetDelay(float seconds) {
-    if (core_ && !core_->started) core_->delay = std::max(0.f, seconds);
-    return *this;
+    return With([&](Core& c) {
+        if (!c.started) c.delay = std::max(0.f, seconds);
+    });
 }
 Tween& Tween::SetLoops(int loops, LoopType type) {
-    if (core_ && !core_->nested) {
-        core_->loops = loops < 0 ? -1 : std::max(1, loops);
-        core_->loopType = type;
-    }
-    return *this;
+    return With([&](Core& c) {
+        if (c.nested) return;
+        c.loops = loops < 0 ? -1 : std::max(1, loops);
+        c.loopType = type;
+    });
 }
 Tween& Tween::SetIgnoreTimeScale(bool ignore) {
-    if (core_) core_->ignoreTimeScale = ignore;
-    return *this;
+    return With([&](Core& c) { c.ignoreTimeScale = ignore; });
 }
 Tween& Tween::SetTimeScale(float scale) {
-    if (core_) core_->timeScale = std::max(0.f, scale);
-    return *this;
+    return With([&](Core& c) { c.timeScale = std::max(0.f, scale); });
 }
 Tween& Tween::SetId(std::string id) {
-    if (core_) core_->id = std::move(id);
-    return *this;
+    return With([&](Core& c) { c.id = std::move(id); });
 }
 Tween& Tween::SetAutoKill(bool autoKill) {
-    if (core_) core_->autoKill = autoKill;
-    return *this;
+    return With([&](Core& c) { c.autoKill = autoKill; });
 }
 Tween& Tween::SetTarget(Object& target) {
-    if (core_) BindTarget(*core_, &target);
-    return *this;
+    return With([&](Core& c) { BindTarget(c, &target); });
 }
 Tween& Tween::OnStart(std::function<void()> fn) {
-    if (core_) core_->onStart = std::move(fn);
-    return *this;
+    return With([&](Core& c) { c.onStart = std::move(fn); });
 }
 Tween& Tween::OnUpdate(std::function<void()> fn) {
-    if (core_) core_->onUpdate = std::move(fn);
-    return *this;
+    return With([&](Core& c) { c.onUpdate = std::move(fn); });
 }
 Tween& Tween::OnStepComplete(std::function<void()> fn) {
-    if (core_) core_->onStepComplete = std::move(fn);
-    return *this;
+    return With([&](Core& c) { c.onStepComplete = std::move(fn); });
 }
 Tween& Tween::OnComplete(std::function<void()> fn) {
-    if (core_) core_->onComplete = std::move(fn);
-    return *this;
+    return With([&](Core& c) { c.onComplete = std::move(fn); });
 }
 Tween& Tween::OnKill(std::function<void()> fn) {
-    if (core_) core_->onKill = std::move(fn);
-    return *this;
+    return With([&](Core& c) { c.onKill = std::move(fn); });
 }
 
 void Tween::Kill(bool complete) {

@@ -213,6 +213,11 @@ public:
     const std::shared_ptr<tweening::Core>& core() const { return core_; }
 
 protected:
+    template <class F>
+    Tween& With(F f) {
+        if (core_) f(*core_);
+        return *this;
+    }
     std::shared_ptr<tweening::Core> core_;
 };
 
