@@ -110,25 +110,24 @@ void AudioSystem::SetVoiceTime(uint64_t id, double seconds) {
     }
 }
 
-void AudioSystem::Register(AudioSource& source) {
-    for (auto& s : sources_)
-        if (s.Get() == &source) return;
-    sources_.emplace_back(&source);
+namespace {
+template <class T>
+void AddOnce(std::vector<Ref<T>>& list, T& item) {
+    for (auto& r : list)
+        if (r.Get() == &item) return;
+    list.emplace_back(&item);
 }
+// Drops the item and any entry whose target is gone.
+template <class T>
+void RemoveFrom(std::vector<Ref<T>>& list, T& item) {
+    std::erase_if(list, [&](const Ref<T>& r) { return !r || r.Get() == &item; });
+}
+}  // namespace
 
-void AudioSystem::Unregister(AudioSource& source) {
-    std::erase_if(sources_, [&](const Ref<AudioSource>& s) { return !s || s.Get() == &source; });
-}
-
-void AudioSystem::Register(AudioListener& listener) {
-    for (auto& l : listeners_)
-        if (l.Get() == &listener) return;
-    listeners_.emplace_back(&listener);
-}
-
-void AudioSystem::Unregister(AudioListener& listener) {
-    std::erase_if(listeners_, [&](const Ref<AudioListener>& l) { return !l || l.Get() == &listener; });
-}
+void AudioSystem::Register(AudioSource& source) { AddOnce(sources_, source); }
+void AudioSystem::Unregister(AudioSource& source) { RemoveFrom(sources_, source); }
+void AudioSystem::Register(AudioListener& listener) { AddOnce(listeners_, listener); }
+void AudioSystem::Unregister(AudioListener& listener) { RemoveFrom(listeners_, listener); }
 
 void AudioSystem::Sync() {
     std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });

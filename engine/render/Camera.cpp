@@ -8,7 +8,6 @@
 #include "engine/math/Matrix.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/RenderTexture.hpp"
-#include "engine/render/Screen.hpp"
 #include "engine/render/Shader.hpp"
 
 namespace eng {
@@ -40,8 +39,8 @@ Camera::Camera(const Camera& o)
       aspect_(o.aspect_) {}
 
 Rect Camera::pixelRect() const {
-    float w = static_cast<float>(targetTexture ? targetTexture->width() : Screen::width());
-    float h = static_cast<float>(targetTexture ? targetTexture->height() : Screen::height());
+    float w = static_cast<float>(targetTexture ? targetTexture->width() : RenderSystem::ScreenWidth());
+    float h = static_cast<float>(targetTexture ? targetTexture->height() : RenderSystem::ScreenHeight());
     float x0 = std::clamp(rect.x, 0.f, 1.f), y0 = std::clamp(rect.y, 0.f, 1.f);
     float x1 = std::clamp(rect.x + rect.width, 0.f, 1.f), y1 = std::clamp(rect.y + rect.height, 0.f, 1.f);
     return Rect(x0 * w, y0 * h, (x1 - x0) * w, (y1 - y0) * h);

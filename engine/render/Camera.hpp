@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.hpp"
+#include "engine/core/SceneObject.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/math/Color.hpp"
 #include "engine/math/Ray.hpp"

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.hpp"
+#include "engine/core/SceneObject.hpp"
 #include "engine/math/Color.hpp"
 
 namespace eng {

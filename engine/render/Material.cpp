@@ -27,32 +27,29 @@ int Material::MainTexId() {
 
 int Material::StId(int textureId) { return Shader::PropertyToID(Shader::IdToName(textureId) + "_ST"); }
 
+Vector4 Material::St(int textureId) const { return sheet_.FindVector(StId(textureId)).value_or(Vector4(1, 1, 0, 0)); }
+
 void Material::SetTextureScale(std::string_view name, const Vector2& scale) {
     SetTextureScale(Shader::PropertyToID(name), scale);
 }
 void Material::SetTextureScale(int id, const Vector2& scale) {
-    int st = StId(id);
-    Vector4 v = sheet_.FindVector(st).value_or(Vector4(1, 1, 0, 0));
-    sheet_.SetVector(st, Vector4(scale.x, scale.y, v.z, v.w));
+    Vector4 v = St(id);
+    sheet_.SetVector(StId(id), Vector4(scale.x, scale.y, v.z, v.w));
 }
 void Material::SetTextureOffset(std::string_view name, const Vector2& offset) {
     SetTextureOffset(Shader::PropertyToID(name), offset);
 }
 void Material::SetTextureOffset(int id, const Vector2& offset) {
-    int st = StId(id);
-    Vector4 v = sheet_.FindVector(st).value_or(Vector4(1, 1, 0, 0));
-    sheet_.SetVector(st, Vector4(v.x, v.y, offset.x, offset.y));
+    Vector4 v = St(id);
+    sheet_.SetVector(StId(id), Vector4(v.x, v.y, offset.x, offset.y));
 }
 Vector2 Material::GetTextureScale(std::string_view name) const { return GetTextureScale(Shader::PropertyToID(name)); }
-Vector2 Material::GetTextureScale(int id) const {
-    Vector4 v = sheet_.FindVector(StId(id)).value_or(Vector4(1, 1, 0, 0));
-    return {v.x, v.y};
-}
+Vector2 Material::GetTextureScale(int id) const { return Vector2(St(id)); }
 Vector2 Material::GetTextureOffset(std::string_view name) const {
     return GetTextureOffset(Shader::PropertyToID(name));
 }
 Vector2 Material::GetTextureOffset(int id) const {
-    Vector4 v = sheet_.FindVector(StId(id)).value_or(Vector4(1, 1, 0, 0));
+    Vector4 v = St(id);
     return {v.z, v.w};
 }
 

@@ -65,6 +65,8 @@ public:
 private:
     static int MainTexId();
     static int StId(int textureId);
+    // The texture's tiling and offset, (1, 1, 0, 0) when never set.
+    Vector4 St(int textureId) const;
     std::shared_ptr<Shader> shader_;
     std::set<std::string, std::less<>> keywords_;
     int renderQueue_ = -1;

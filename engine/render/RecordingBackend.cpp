@@ -30,13 +30,14 @@ const RecordingBackend::CameraRecord* RecordingBackend::FindCamera(const std::st
     return nullptr;
 }
 
-void RecordingBackend::BeginFrame(int, int) {
+void RecordingBackend::BeginFrame(int, int) { ++framesBegun; }
+
+void RecordingBackend::Reset() {
     cameras.clear();
     blits.clear();
     meshes.clear();
     clears.clear();
     log.clear();
-    ++framesBegun;
 }
 
 void RecordingBackend::BeginCamera(const CameraView& view) {

@@ -42,7 +42,7 @@ public:
         Color value;
     };
 
-    // What happened since the last frame began (cameras rendered by hand outside a frame too).
+    // What happened since this frame's input phase (cameras rendered by hand outside a frame too).
     std::vector<CameraRecord> cameras;
     std::vector<BlitRecord> blits;
     std::vector<MeshRecord> meshes;
@@ -54,6 +54,9 @@ public:
     // Whether the named object was drawn by the named camera since the frame began.
     bool Drew(const std::string& camera, const std::string& object) const;
     const CameraRecord* FindCamera(const std::string& camera) const;
+
+    // Forgets the records; the render system calls it at the start of each frame's steps.
+    void Reset();
 
     void BeginFrame(int screenWidth, int screenHeight) override;
     void BeginCamera(const CameraView& view) override;

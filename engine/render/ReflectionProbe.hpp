@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.hpp"
+#include "engine/core/SceneObject.hpp"
 #include "engine/math/Types.hpp"
 #include "engine/render/Texture.hpp"
 

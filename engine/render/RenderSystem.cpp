@@ -6,6 +6,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/CommandBuffer.hpp"
 #include "engine/render/GeometryUtility.hpp"
@@ -15,7 +16,6 @@
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Png.hpp"
 #include "engine/render/Renderer.hpp"
-#include "engine/render/Screen.hpp"
 
 namespace eng {
 
@@ -68,11 +68,17 @@ RenderSystem* RenderSystem::Find() {
     return rt ? rt->FindSubsystem<RenderSystem>() : nullptr;
 }
 
+int RenderSystem::ScreenWidth() { return std::max(1, Screen::width()); }
+int RenderSystem::ScreenHeight() { return std::max(1, Screen::height()); }
+
 RenderSettings& RenderSettings::Current() { return RenderSystem::Current().settings(); }
 QualitySettings& QualitySettings::Current() { return RenderSystem::Current().quality(); }
 
 void RenderSystem::Run(FramePhase phase) {
     switch (phase) {
+        case FramePhase::Input:
+            recording_.Reset();
+            break;
         case FramePhase::PreRender:
             AdvanceParticles();
             EvaluateCullingGroups();
@@ -134,8 +140,8 @@ CameraView RenderSystem::MakeView(const Camera& camera, RenderTexture* target) c
     v.position = camera.transform().position();
     v.forward = camera.transform().forward();
     v.target = target;
-    v.targetWidth = target ? target->width() : Screen::width();
-    v.targetHeight = target ? target->height() : Screen::height();
+    v.targetWidth = target ? target->width() : ScreenWidth();
+    v.targetHeight = target ? target->height() : ScreenHeight();
     Rect r = camera.rect;
     float x0 = std::clamp(r.x, 0.f, 1.f), y0 = std::clamp(r.y, 0.f, 1.f);
     float x1 = std::clamp(r.x + r.width, 0.f, 1.f), y1 = std::clamp(r.y + r.height, 0.f, 1.f);
@@ -144,7 +150,7 @@ CameraView RenderSystem::MakeView(const Camera& camera, RenderTexture* target) c
 }
 
 void RenderSystem::RenderFrame() {
-    backend().BeginFrame(Screen::width(), Screen::height());
+    backend().BeginFrame(ScreenWidth(), ScreenHeight());
     for (Renderer* r : renderers_) r->visible_ = false;
     std::vector<Ref<Camera>> order;
     for (Camera* c : cameras_)
@@ -347,8 +353,8 @@ void RenderSystem::Execute(const CommandBuffer& buffer) {
     CameraView v;
     auto target = active_;
     v.target = target.get();
-    v.targetWidth = target ? target->width() : Screen::width();
-    v.targetHeight = target ? target->height() : Screen::height();
+    v.targetWidth = target ? target->width() : ScreenWidth();
+    v.targetHeight = target ? target->height() : ScreenHeight();
     v.viewport = Rect(0, 0, static_cast<float>(v.targetWidth), static_cast<float>(v.targetHeight));
     if (current_) {
         v = MakeView(*current_, target.get());
@@ -430,8 +436,8 @@ void RenderSystem::DrawMeshNow(const Mesh& mesh, const Matrix4x4& matrix, int su
     v.view = glView_;
     v.projection = glProjection_;
     v.target = active_.get();
-    v.targetWidth = active_ ? active_->width() : Screen::width();
-    v.targetHeight = active_ ? active_->height() : Screen::height();
+    v.targetWidth = active_ ? active_->width() : ScreenWidth();
+    v.targetHeight = active_ ? active_->height() : ScreenHeight();
     v.viewport = Rect(0, 0, static_cast<float>(v.targetWidth), static_cast<float>(v.targetHeight));
     if (subMesh >= 0) {
         backend().DrawMesh(v, mesh, subMesh, matrix, *immediateMaterial_, immediatePass_);
@@ -443,8 +449,8 @@ void RenderSystem::DrawMeshNow(const Mesh& mesh, const Matrix4x4& matrix, int su
 void RenderSystem::ClearActive(bool depth, bool color, const Color& value, float depthValue) {
     CameraView v;
     v.target = active_.get();
-    v.targetWidth = active_ ? active_->width() : Screen::width();
-    v.targetHeight = active_ ? active_->height() : Screen::height();
+    v.targetWidth = active_ ? active_->width() : ScreenWidth();
+    v.targetHeight = active_ ? active_->height() : ScreenHeight();
     v.viewport = Rect(0, 0, static_cast<float>(v.targetWidth), static_cast<float>(v.targetHeight));
     backend().Clear(v, depth, color, value, depthValue);
 }
@@ -475,7 +481,7 @@ void RenderSystem::PostRender() {
     for (auto& [token, fn] : hooks)
         if (fn) fn();
     if (!screenshots_.empty()) {
-        int w = Screen::width(), h = Screen::height();
+        int w = ScreenWidth(), h = ScreenHeight();
         auto pixels = backend().ReadPixels(nullptr, 0, 0, w, h);
         for (auto& path : screenshots_)
             if (Png::Write(path, w, h, pixels, 4)) Log("Screenshot written to " + path.string());

@@ -63,7 +63,13 @@ public:
 
     void Run(FramePhase phase) override;
 
+    // The screen size cameras and conversions use (eng::Screen's).
+    static int ScreenWidth();
+    static int ScreenHeight();
+
     RenderBackend& backend() { return backend_ ? *backend_ : recording_; }
+    // The backend set with SetBackend; null while the recording backend draws.
+    const std::shared_ptr<RenderBackend>& installedBackend() const { return backend_; }
     // Null goes back to the recording backend.
     void SetBackend(std::shared_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
     RecordingBackend& recording() { return recording_; }
@@ -116,7 +122,6 @@ public:
     std::shared_ptr<CullingGroup::Registry> cullingGroups() { return groups_; }
 
 private:
-    struct Frame;
     CameraView MakeView(const Camera& camera, RenderTexture* target) const;
     void RunBuffers(const Camera& camera, int event, const CameraView& view);
     void Execute(const CommandBuffer& buffer, const CameraView& base);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/SceneObject.hpp"
 #include "engine/math/Bounds.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MaterialPropertyBlock.hpp"

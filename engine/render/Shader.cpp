@@ -29,7 +29,16 @@ std::shared_ptr<Shader> Shader::Find(std::string_view name) {
     auto& r = Reg();
     std::lock_guard g(r.lock);
     auto [it, added] = r.shaders.try_emplace(std::string(name));
-    if (added) it->second = std::make_shared<Shader>(std::string(name));
+    if (added) {
+        it->second = std::make_shared<Shader>(std::string(name));
+        // Blended shaders draw after the opaque ones unless a material says otherwise.
+        std::string_view n = name;
+        if (n.starts_with("Particles/") || n.find("Transparent") != std::string_view::npos ||
+            n.find("Fade") != std::string_view::npos)
+            it->second->renderQueue = 3000;
+        // Our bloom programs: downsample with threshold, downsample, upsample, two composites.
+        if (n.find("Bloom") != std::string_view::npos) it->second->passCount = 5;
+    }
     return it->second;
 }
 

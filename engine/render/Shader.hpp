@@ -17,8 +17,10 @@ public:
     explicit Shader(std::string shaderName) : name(std::move(shaderName)) {}
 
     const std::string name;
-    int passCount = 1;
-    int renderQueue = 2000;  // geometry; 3000 and above draw as transparent
+    int passCount = 1;  // 5 for names with "Bloom"
+    // Above 2500 draws blended, after the opaque queues. "Particles/..." and names with
+    // "Transparent" or "Fade" start at 3000, the rest at 2000.
+    int renderQueue = 2000;
 
     // The shader of that name; one object per name for the whole process.
     static std::shared_ptr<Shader> Find(std::string_view name);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Quat.hpp"
-#include "engine/render/RenderTexture.hpp"
 #include "engine/render/Screen.hpp"
+#include "engine/render/RenderTexture.hpp"
 #include "tests/engine/math/MathExpect.hpp"
 #include "tests/engine/render/RenderTestScene.hpp"
 #include "tests/support/TestRuntime.hpp"
@@ -10,16 +10,12 @@
 using namespace eng;
 
 namespace {
-struct ScreenSize {
-    ScreenSize(int w, int h) : oldW(Screen::width()), oldH(Screen::height()) { Screen::SetSize(w, h); }
-    ~ScreenSize() { Screen::SetSize(oldW, oldH); }
-    int oldW, oldH;
-};
+void ScreenSize(int w, int h) { Screen::SetSize(w, h); }
 }  // namespace
 
 TEST(Camera, WorldScreenAndViewportConversions) {
     test::Runtime rt;
-    ScreenSize screen(800, 600);
+    ScreenSize(800, 600);
     auto* cam = test::MakeCamera("cam", {0, 0, -10});
     cam->fieldOfView = 90.f;
     // With a 90 degree vertical view, a point at depth d and height d sits on the top edge.
@@ -43,7 +39,7 @@ TEST(Camera, WorldScreenAndViewportConversions) {
 
 TEST(Camera, ConversionsFollowRotationRectAndTarget) {
     test::Runtime rt;
-    ScreenSize screen(800, 600);
+    ScreenSize(800, 600);
     auto* cam = test::MakeCamera("cam", {0, 0, 0});
     cam->transform().SetRotation(Quat::Euler(0, 90, 0));  // looking along +x
     EXPECT_TRUE(test::Near(cam->WorldToViewportPoint({5, 0, 0}), {0.5f, 0.5f, 5}));
@@ -60,7 +56,7 @@ TEST(Camera, ConversionsFollowRotationRectAndTarget) {
 
 TEST(Camera, OrthographicAndRays) {
     test::Runtime rt;
-    ScreenSize screen(400, 400);
+    ScreenSize(400, 400);
     auto* cam = test::MakeCamera("cam", {0, 0, -10});
     cam->orthographic = true;
     cam->orthographicSize = 2;
@@ -78,7 +74,7 @@ TEST(Camera, OrthographicAndRays) {
 
 TEST(Camera, FrustumCornersRunBottomLeftClockwise) {
     test::Runtime rt;
-    ScreenSize screen(200, 100);
+    ScreenSize(200, 100);
     auto* cam = test::MakeCamera();
     cam->fieldOfView = 90.f;
     auto c = cam->CalculateFrustumCorners(Rect(0, 0, 1, 1), 10.f);

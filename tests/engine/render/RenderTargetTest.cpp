@@ -5,7 +5,6 @@
 #include "engine/render/Graphics.hpp"
 #include "engine/render/Png.hpp"
 #include "engine/render/RenderSystem.hpp"
-#include "engine/render/Screen.hpp"
 #include "engine/render/ScreenCapture.hpp"
 #include "tests/engine/render/RenderTestScene.hpp"
 #include "tests/support/TestRuntime.hpp"
@@ -135,7 +134,7 @@ TEST(RenderTargets, BlitChecksPassesAndImmediateDrawUsesTheActiveTarget) {
     auto src = std::make_shared<RenderTexture>(8, 8);
     auto dst = std::make_shared<RenderTexture>(4, 4);
     auto bloom = std::make_shared<Material>("Hidden/Bloom");
-    bloom->shader()->passCount = 5;
+    EXPECT_EQ(bloom->passCount(), 5);  // our bloom programs
     Graphics::Blit(src, dst, bloom, 4);
     Graphics::Blit(src, dst, bloom, 5);
     EXPECT_EQ(Recorded().blits.size(), 1u);

@@ -1,0 +1,4 @@
+#pragma once
+#include "engine/core/Behaviour.hpp"
+
+class ScriptableSingletonManager : public eng::Behaviour {};
