@@ -4,7 +4,7 @@
 #include "engine/render/Material.hpp"
 #include "game/foundation/ButtonLightingEffect.hpp"
 #include "game/foundation/ButtonScaleAnimation.hpp"
-#include "tests/game/foundation/UIKitScene.hpp"
+#include "tests/engine/ui/UIScene.hpp"
 #include "tests/support/TestRuntime.hpp"
 
 namespace {
@@ -13,8 +13,8 @@ class ButtonScaleAnimationTest : public ::testing::Test {
 protected:
     eng::test::Runtime rt;
     eng::InputDriver driver;
-    eng::Canvas* canvas = uikit::MakeCanvas();
-    eng::Image* button = uikit::MakeImage("Button", canvas->transform(), {200, 100});
+    eng::Canvas* canvas = uitest::MakeCanvas("Canvas");
+    eng::Image* button = uitest::MakeImage("Button", canvas->transform(), {200, 100});
     ButtonScaleAnimation* anim = button->sceneObject().AddComponent<ButtonScaleAnimation>();
     eng::Transform& t = button->transform();
     void SetUp() override {
@@ -25,7 +25,7 @@ protected:
 };
 
 TEST_F(ButtonScaleAnimationTest, PressShrinksOverTheScaleDuration) {
-    driver.TouchDown(0, uikit::ScreenPoint({0, 0}));
+    driver.TouchDown(0, uitest::Screen({0, 0}));
     rt.Step();  // the press arrives; its tween moves from the next frame
     rt.Steps(9);
     EXPECT_GT(sx(), 0.8f);
@@ -40,7 +40,7 @@ TEST_F(ButtonScaleAnimationTest, ReleaseReturnsInTheTimeTheDistanceLeftGives) {
     for (Case c : {Case{0}, Case{3}, Case{5}, Case{10}}) {
         SCOPED_TRACE(c.pressedFrames);
         t.SetLocalScale({1, 1, 1});
-        driver.TouchDown(0, uikit::ScreenPoint({0, 0}));
+        driver.TouchDown(0, uitest::Screen({0, 0}));
         rt.Step();
         rt.Steps(c.pressedFrames);
         driver.TouchUp(0);
@@ -62,7 +62,7 @@ TEST_F(ButtonScaleAnimationTest, ReleaseReturnsInTheTimeTheDistanceLeftGives) {
 
 TEST_F(ButtonScaleAnimationTest, ReleasedHalfwayTakesTheMatchingPartOfTheDuration) {
     // Half the press time has gone; the ease has covered three quarters of the way (ease out).
-    driver.TouchDown(0, uikit::ScreenPoint({0, 0}));
+    driver.TouchDown(0, uitest::Screen({0, 0}));
     rt.Step();
     rt.Steps(5);
     EXPECT_NEAR(sx(), 0.85f, 1e-4);
@@ -76,7 +76,7 @@ TEST_F(ButtonScaleAnimationTest, ReleasedHalfwayTakesTheMatchingPartOfTheDuratio
 
 TEST_F(ButtonScaleAnimationTest, EqualScalesSnapAtOnce) {
     anim->targetScale = {1, 0.5f};
-    driver.TouchDown(0, uikit::ScreenPoint({0, 0}));
+    driver.TouchDown(0, uitest::Screen({0, 0}));
     rt.Steps(2);
     EXPECT_EQ(t.localScale(), eng::Vector3(1, 0.5f, 1));
 }

@@ -4,7 +4,7 @@
 #include "engine/render/Sprite.hpp"
 #include "game/foundation/SimpleSlider.hpp"
 #include "game/foundation/ToggleButton.hpp"
-#include "tests/game/foundation/UIKitScene.hpp"
+#include "tests/engine/ui/UIScene.hpp"
 #include "tests/support/TestRuntime.hpp"
 
 using eng::Vector2;
@@ -16,10 +16,10 @@ class SimpleSliderTest : public ::testing::Test {
 protected:
     eng::test::Runtime rt;
     eng::InputDriver driver;
-    eng::Canvas* canvas = uikit::MakeCanvas();
-    eng::Image* back = uikit::MakeImage("Slider", canvas->transform(), {400, 40});
-    eng::Image* knob = uikit::MakeImage("Knob", back->transform(), {30, 30});
-    eng::Image* iconImage = uikit::MakeImage("Icon", canvas->transform(), {30, 30}, {-300, 0});
+    eng::Canvas* canvas = uitest::MakeCanvas("Canvas");
+    eng::Image* back = uitest::MakeImage("Slider", canvas->transform(), {400, 40});
+    eng::Image* knob = uitest::MakeImage("Knob", back->transform(), {30, 30});
+    eng::Image* iconImage = uitest::MakeImage("Icon", canvas->transform(), {30, 30}, {-300, 0});
     std::shared_ptr<eng::Sprite> on = std::make_shared<eng::Sprite>(), off = std::make_shared<eng::Sprite>();
     SimpleSlider* slider = nullptr;
     SimpleSliderPointer* pointer = nullptr;
@@ -39,7 +39,7 @@ protected:
     float knobX() const { return knob->rectTransform()->anchoredPosition().x; }
     eng::PointerEventData At(float localX, float localY = 0) {
         eng::PointerEventData e;
-        e.position = uikit::ScreenPoint({localX, localY});
+        e.position = uitest::Screen({localX, localY});
         return e;
     }
 };
@@ -85,7 +85,7 @@ TEST_F(SimpleSliderTest, ItsOwnListenerShowsTheIconForOnAndOff) {
 
 TEST_F(SimpleSliderTest, DraggingTheKnobWithAFingerMovesTheSlider) {
     // Grab the knob at the centre and drag it to local x = 100.
-    driver.Drag(uikit::ScreenPoint({0, 0}), uikit::ScreenPoint({100, 0}), 5);
+    driver.Drag(uitest::Screen({0, 0}), uitest::Screen({100, 0}), 5);
     rt.Steps(7);
     EXPECT_FLOAT_EQ(slider->NormalizedValue(), 0.75f);
     EXPECT_FLOAT_EQ(knobX(), 100);
@@ -93,8 +93,8 @@ TEST_F(SimpleSliderTest, DraggingTheKnobWithAFingerMovesTheSlider) {
 }
 
 TEST_F(SimpleSliderTest, VerticalSliderUsesItsHeight) {
-    auto* column = uikit::MakeImage("Column", canvas->transform(), {40, 300});
-    auto* k = uikit::MakeImage("K", column->transform(), {30, 30});
+    auto* column = uitest::MakeImage("Column", canvas->transform(), {40, 300});
+    auto* k = uitest::MakeImage("K", column->transform(), {30, 30});
     column->sceneObject().SetActive(false);
     auto* s = column->sceneObject().AddComponent<SimpleSlider>();
     s->direction = SimpleSlider::Direction::Vertical;
@@ -108,7 +108,7 @@ TEST_F(SimpleSliderTest, VerticalSliderUsesItsHeight) {
 }
 
 TEST_F(SimpleSliderTest, SliderWithoutLengthReadsZero) {
-    auto* flat = uikit::MakeImage("Flat", canvas->transform(), {0, 40});
+    auto* flat = uitest::MakeImage("Flat", canvas->transform(), {0, 40});
     auto* s = flat->sceneObject().AddComponent<SimpleSlider>();
     s->sliderRectTransform = eng::Ref<eng::RectTransform>(flat->rectTransform());
     auto e = At(50);

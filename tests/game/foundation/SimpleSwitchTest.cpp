@@ -5,7 +5,7 @@
 #include "engine/ui/EventSystem.hpp"
 #include "game/foundation/HapticData.hpp"
 #include "game/foundation/SimpleSwitch.hpp"
-#include "tests/game/foundation/UIKitScene.hpp"
+#include "tests/engine/ui/UIScene.hpp"
 #include "tests/support/TestRuntime.hpp"
 
 namespace {
@@ -14,11 +14,11 @@ namespace {
 class SimpleSwitchTest : public ::testing::Test {
 protected:
     eng::test::Runtime rt;
-    eng::Canvas* canvas = uikit::MakeCanvas();
-    eng::Image* buttonImage = uikit::MakeImage("Vibrate", canvas->transform(), {120, 60});
-    eng::SceneObject* onFace = &uikit::MakeRect("On", buttonImage->transform(), {60, 60})->sceneObject();
-    eng::SceneObject* offFace = &uikit::MakeRect("Off", buttonImage->transform(), {60, 60})->sceneObject();
-    eng::Image* iconImage = uikit::MakeImage("Icon", canvas->transform(), {40, 40}, {-200, 0});
+    eng::Canvas* canvas = uitest::MakeCanvas("Canvas");
+    eng::Image* buttonImage = uitest::MakeImage("Vibrate", canvas->transform(), {120, 60});
+    eng::SceneObject* onFace = &uitest::MakeRect("On", buttonImage->transform(), {60, 60})->sceneObject();
+    eng::SceneObject* offFace = &uitest::MakeRect("Off", buttonImage->transform(), {60, 60})->sceneObject();
+    eng::Image* iconImage = uitest::MakeImage("Icon", canvas->transform(), {40, 40}, {-200, 0});
     std::shared_ptr<eng::Sprite> onIcon = std::make_shared<eng::Sprite>();
     std::shared_ptr<eng::Sprite> offIcon = std::make_shared<eng::Sprite>();
     SimpleSwitch* sw = nullptr;

@@ -3,7 +3,7 @@
 #include "game/foundation/UIAnimationAnchoredPos.hpp"
 #include "game/foundation/UIAnimationCanvasGroup.hpp"
 #include "game/foundation/UIAnimationImage.hpp"
-#include "tests/game/foundation/UIKitScene.hpp"
+#include "tests/engine/ui/UIScene.hpp"
 #include "tests/support/TestRuntime.hpp"
 
 using eng::Vector2;
@@ -13,8 +13,8 @@ namespace {
 class UIAnimationTest : public ::testing::Test {
 protected:
     eng::test::Runtime rt;
-    eng::Canvas* canvas = uikit::MakeCanvas();
-    eng::RectTransform* panel = uikit::MakeRect("Panel", canvas->transform(), {400, 300}, {100, 50});
+    eng::Canvas* canvas = uitest::MakeCanvas("Canvas");
+    eng::RectTransform* panel = uitest::MakeRect("Panel", canvas->transform(), {400, 300}, {100, 50});
 };
 
 TEST_F(UIAnimationTest, AnchoredPosStartsEachPlayOffsetAndEndsAtTheRecordedPlace) {
