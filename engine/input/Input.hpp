@@ -17,7 +17,7 @@ namespace eng {
 // order at the next FramePhase::Input. A finger or key that goes down and up between two frames is
 // seen down for one frame and up the next, so no press is lost. The left mouse button also appears as
 // a touch, with the lowest finger id free when it goes down. Positions are screen pixels with the origin
-// at the bottom left, y up.
+// at the bottom left, y up. Main thread only: the backend feeds it from its event loop.
 class Input : public Subsystem {
 public:
     static Input& Current();

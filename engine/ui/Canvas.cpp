@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Runtime.hpp"
-#include "engine/input/Input.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/RectTransform.hpp"
 
@@ -22,10 +22,7 @@ float Canvas::ScaleForScreen(int screenWidth, int screenHeight) const {
     return std::exp2(logW + (logH - logW) * m);
 }
 
-float Canvas::currentScale() const {
-    auto& in = Input::Current();
-    return ScaleForScreen(in.screenWidth(), in.screenHeight());
-}
+float Canvas::currentScale() const { return ScaleForScreen(Screen::width(), Screen::height()); }
 
 bool Canvas::isRootCanvas() const {
     for (Transform* p = transform().parent(); p; p = p->parent())
@@ -42,9 +39,8 @@ RectTransform& Canvas::rectTransform() const {
 void Canvas::UpdateGeometry() {
     if (updating_ || !isRootCanvas()) return;
     updating_ = true;
-    auto& in = Input::Current();
-    float s = ScaleForScreen(in.screenWidth(), in.screenHeight());
-    Vector2 screen(static_cast<float>(in.screenWidth()), static_cast<float>(in.screenHeight()));
+    Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    float s = ScaleForScreen(Screen::width(), Screen::height());
     RectTransform& rt = rectTransform();
     if (rt.anchorMin() != Vector2(0, 0) || rt.anchorMax() != Vector2(0, 0)) rt.SetAnchors({0, 0}, {0, 0});
     if (rt.pivot() != Vector2(0.5f, 0.5f)) rt.SetPivot({0.5f, 0.5f});

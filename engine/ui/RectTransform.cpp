@@ -44,11 +44,12 @@ Rect RectTransform::rect() const {
 }
 
 void RectTransform::Adopt() const {
-    if (!hasWritten_) return;
     Vector3 local = transform().localPosition();
     Vector2 now(local.x, local.y);
-    if (now == written_) return;
-    // Someone moved the Transform itself: that move is the new anchored position.
+    if (hasWritten_ && now == written_) return;
+    hasWritten_ = true;
+    // The Transform was moved itself, or stood somewhere before this rectangle was added: that place
+    // is the anchored position.
     anchoredPosition_ = now - Reference();
     written_ = now;
 }
@@ -72,36 +73,22 @@ void RectTransform::ApplyLayout() {
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
-    Adopt();
-    anchoredPosition_ = v;
-    Write();
+    Change([&] { anchoredPosition_ = v; });
 }
-
 void RectTransform::SetAnchorMin(Vector2 v) {
-    Adopt();
-    anchorMin_ = v;
-    Write();
+    Change([&] { anchorMin_ = v; });
 }
 void RectTransform::SetAnchorMax(Vector2 v) {
-    Adopt();
-    anchorMax_ = v;
-    Write();
+    Change([&] { anchorMax_ = v; });
 }
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
-    Adopt();
-    anchorMin_ = min;
-    anchorMax_ = max;
-    Write();
+    Change([&] { anchorMin_ = min, anchorMax_ = max; });
 }
 void RectTransform::SetPivot(Vector2 v) {
-    Adopt();
-    pivot_ = v;
-    Write();
+    Change([&] { pivot_ = v; });
 }
 void RectTransform::SetSizeDelta(Vector2 v) {
-    Adopt();
-    sizeDelta_ = v;
-    Write();
+    Change([&] { sizeDelta_ = v; });
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
@@ -112,12 +99,12 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 }
 
 void RectTransform::Stretch() {
-    Adopt();
-    anchorMin_ = {0, 0};
-    anchorMax_ = {1, 1};
-    sizeDelta_ = {0, 0};
-    anchoredPosition_ = {0, 0};
-    Write();
+    Change([&] {
+        anchorMin_ = {0, 0};
+        anchorMax_ = {1, 1};
+        sizeDelta_ = {0, 0};
+        anchoredPosition_ = {0, 0};
+    });
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {

@@ -53,6 +53,13 @@ private:
     Vector2 Reference() const;  // where the anchored position is measured from, in parent space
     void Adopt() const;
     void Write();
+    // A settings change: takes in any move of the Transform first, writes the new layout after.
+    template <class F>
+    void Change(F f) {
+        Adopt();
+        f();
+        Write();
+    }
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

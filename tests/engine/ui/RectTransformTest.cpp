@@ -100,6 +100,18 @@ TEST_F(RectTransformTest, MovingTheTransformMovesTheAnchoredPosition) {
     EXPECT_EQ(r->transform().localPosition(), Vector3(100, 0, 7)) << "layout keeps the move and the depth";
 }
 
+TEST_F(RectTransformTest, RectangleAddedToAPlacedObjectKeepsItsPlace) {
+    auto* o = SceneObject::Create("Placed", &canvas->transform());
+    o->transform().SetLocalPosition({30, -40, 2});
+    auto* r = o->AddComponent<RectTransform>();
+    EventSystem::Current().Layout();
+    EXPECT_EQ(o->transform().localPosition(), Vector3(30, -40, 2));
+    EXPECT_EQ(r->anchoredPosition(), Vector2(30, -40));
+    r->SetAnchors({0, 0}, {0, 0});
+    EXPECT_EQ(r->anchoredPosition(), Vector2(30, -40)) << "new anchors keep the anchored position";
+    EXPECT_EQ(o->transform().localPosition(), Vector3(-930, -580, 2));
+}
+
 TEST_F(RectTransformTest, SizeWithCurrentAnchors) {
     auto* r = MakeRect("R", canvas->transform(), {0, 0});
     r->SetAnchors({0, 0}, {0.5f, 1});
