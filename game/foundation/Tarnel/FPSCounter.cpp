@@ -3,10 +3,21 @@
 #include <cstdio>
 
 #include "engine/core/Time.hpp"
+#include "engine/debug/DebugPanel.hpp"
 
 namespace Tarnel {
 
-void FPSCounter::Start() { countdown_ = updateInterval; }
+void FPSCounter::Start() {
+    countdown_ = updateInterval;
+    eng::DebugStyle style;
+    style.bold = true;
+    style.textColor = eng::Color::white;
+    style.fontSize = 25;
+    // Drawn by the debug overlay while this counter is active; the entry dies with it.
+    eng::DebugPanel::Get().Add(
+        [this, style](eng::DebugGui& gui) { gui.Label(eng::Rect(15, 80, 100, 25), Label(), style); },
+        eng::Ref<eng::Behaviour>(this));
+}
 
 void FPSCounter::Update() {
     float dt = eng::Time::deltaTime();

@@ -16,6 +16,7 @@
 #include "game/foundation/QuaternionExtension.hpp"
 #include "game/foundation/SpringSimulation.hpp"
 #include "game/foundation/Tarnel/ExtensionMethods.hpp"
+#include "engine/debug/DebugPanel.hpp"
 #include "game/foundation/Tarnel/FPSCounter.hpp"
 #include "game/foundation/Tarnel/Utils.hpp"
 #include "game/foundation/Utils.hpp"
@@ -137,4 +138,23 @@ TEST(TarnelUtils, AnglesGeometryAndBytes) {
     Vector3 mid = QuaternionExtension::Slerp(Vector3(1, 0, 0), Vector3(0, 0, 1), 0.5f);
     EXPECT_NEAR(mid.x, std::sqrt(0.5f), 1e-5);
     EXPECT_NEAR(mid.z, std::sqrt(0.5f), 1e-5);
+}
+
+TEST(FPSCounter, AveragesOverItsIntervalAndDrawsItsLabel) {
+    test::Runtime rt;
+    auto* counter = SceneObject::Create("fps")->AddComponent<Tarnel::FPSCounter>();
+    rt.Steps(30, 0.02);  // 0.6 s at 50 frames a second: one interval has closed
+    EXPECT_NEAR(counter->fps(), 50.f, 0.01f);
+    EXPECT_EQ(counter->Label(), "50.00FPS");
+    auto* label = DebugPanel::Get().recorder().Find(DebugCall::Kind::Label, "50.00FPS");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->rect.x, 15.f);
+    EXPECT_EQ(label->rect.y, 80.f);
+    EXPECT_EQ(label->style.fontSize, 25);
+    EXPECT_TRUE(label->style.bold);
+    // Gone with its object.
+    Destroy(&counter->sceneObject());
+    rt.Step();
+    rt.Step();
+    EXPECT_FALSE(DebugPanel::Get().recorder().Shows("FPS"));
 }
