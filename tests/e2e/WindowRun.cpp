@@ -1,6 +1,10 @@
 #include "tests/e2e/WindowRun.hpp"
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
 #include <cstring>
 #include <sys/wait.h>
 
@@ -21,8 +25,20 @@ int RunProgramOnDisplay(const std::string& args, const std::filesystem::path& lo
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return -1;
     std::string cmd = env + " xvfb-run -a -s '-screen 0 1280x1024x24' '" + ProgramPath() + "' " + args + " >'" +
                       log.string() + "' 2>&1";
-    int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    int rc = -1;
+    // Two virtual displays starting at once can pick the same number; a second try gets another.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int status = std::system(cmd.c_str());
+        rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(log);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        bool displayFailed = text.find("Xvfb failed to start") != std::string::npos ||
+                             text.find("xvfb-run: error") != std::string::npos;
+        if (rc != 0) std::fprintf(stderr, "run of '%s' ended with %d:\n%s\n", args.c_str(), rc, text.c_str());
+        if (!displayFailed) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    return rc;
 }
 
 bool Png::Pixel(int x, int y, std::uint8_t out[3]) const {
