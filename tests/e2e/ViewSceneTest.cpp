@@ -83,7 +83,8 @@ TEST_P(ViewScene, ScreenshotShowsGroundBoxesPanelAndText) {
     EXPECT_LT(empty.r, 100);
 
     // The lit ground below: green, and not one flat shade across the plane.
-    Rgb near = At(png, 0.5f, 0.97f), far = At(png, 0.5f, 0.6f);
+    // Probes kept clear of the particle burst, whose spread depends on real frame times.
+    Rgb near = At(png, 0.5f, 0.97f), far = At(png, 0.1f, 0.7f);
     for (Rgb ground : {near, far}) {
         EXPECT_GT(ground.g, ground.r + 30) << ground.r << "," << ground.g << "," << ground.b;
         EXPECT_GT(ground.g, ground.b + 30) << ground.r << "," << ground.g << "," << ground.b;
