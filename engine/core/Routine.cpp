@@ -43,9 +43,13 @@ void RoutineHandle::await_suspend(std::coroutine_handle<> h) const {
     detail::Park(h, WaitKind::Until, 0, [awaited] { return !RoutineHandle{awaited}.IsRunning(); });
 }
 
-RoutineScheduler::~RoutineScheduler() {
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+void RoutineScheduler::Clear() {
     for (auto& e : entries_)
-        if (e->root) e->root.destroy();
+        if (!e->running) Finish(*e);
+        else e->stopRequested = true;
+    Compact();
 }
 
 RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {

@@ -30,6 +30,8 @@ struct RoutineEntry {
 class RoutineScheduler {
 public:
     ~RoutineScheduler();
+    // Ends every routine (the runtime's teardown).
+    void Clear();
     RoutineHandle Start(Behaviour& owner, Routine routine);
     void Stop(uint64_t id);
     void StopAll(const Behaviour& owner);

@@ -80,13 +80,14 @@ Runtime::Runtime(RuntimeOptions options)
 }
 
 Runtime::~Runtime() {
-    // Tear down scenes first so components can still reach the runtime.
-    routines_.reset();
+    // Tear down scenes first so components can still reach the runtime; routines go before their owners.
+    routines_->Clear();
     ++suspendActivation_;
     std::vector<SceneObject*> roots;
     for (auto& s : scenes_)
         for (auto* r : s->roots) roots.push_back(r);
     for (auto* r : roots) DestroyNow(*r);
+    routines_.reset();
     subsystems_.clear();
     resources_.reset();
     prefs_.reset();
@@ -465,7 +466,7 @@ void Runtime::RunDeferredDestruction() {
 
 void Runtime::DisableForDestroy(SceneObject& o) {
     for (auto& c : o.components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && routines_) routines_->StopAll(*b);
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_->StopAll(*b);
         if (c->enableCalled_) {
             c->enableCalled_ = false;
             c->OnDisable();
@@ -703,7 +704,7 @@ void Runtime::PerformLoad(int buildIndex, const std::string& name) {
             if (objects_.count(r)) DestroyNow(*r);
         s->isLoaded = false;
     }
-    std::erase_if(scenes_, [](auto& s) { return !s->isLoaded && s->name != "Templates"; });
+    std::erase_if(scenes_, [this](auto& s) { return !s->isLoaded && s.get() != templates_; });
 
     scenes_.push_back(std::make_unique<Scene>());
     Scene* scene = scenes_.back().get();

@@ -164,3 +164,33 @@ TEST(ApplicationEvents, PauseAndQuitReachActiveBehaviours) {
     EXPECT_EQ(on->got, (std::vector<std::string>{"pause", "resume", "quit"}));
     EXPECT_TRUE(off->got.empty());
 }
+
+namespace {
+Routine Spin() {
+    for (;;) co_await NextFrame();
+}
+struct Untidy : Behaviour {
+    static inline int destroyed = 0;
+    void Start() override { StartRoutine(Spin()); }
+    void OnDisable() override { StartRoutine(Spin()); }
+    void OnDestroy() override {
+        ++destroyed;
+        if (auto* other = sceneObject().GetComponent<Recorder>()) DestroyImmediate(other);
+    }
+};
+}  // namespace
+
+TEST(Teardown, EndingTheRuntimeRunsDestroyStepsOfBusyBehaviours) {
+    Untidy::destroyed = 0;
+    {
+        test::Runtime rt;
+        auto* o = SceneObject::Create("busy");
+        o->AddComponent<Untidy>();
+        o->AddComponent<Recorder>();
+        auto* kept = SceneObject::Create("kept");
+        kept->AddComponent<Untidy>();
+        DontDestroyOnLoad(kept);
+        rt.Steps(3);
+    }
+    EXPECT_EQ(Untidy::destroyed, 2);
+}
