@@ -1,4 +1,6 @@
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +27,17 @@ public:
 private:
     long frames_ = 0;
 };
+
+// A stop asked for by the system (Ctrl-C, kill, a closed terminal) ends the run the normal way, so the
+// quit event still saves everything.
+std::atomic<bool> stopSignalled{false};
+extern "C" void OnStopSignal(int) { stopSignalled = true; }
+void InstallStopHandlers() {
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+}
 
 const char* kUsage =
     "usage: brontix [--headless] [--frames N] [--data-dir DIR] [--scene NAME] [--screenshot FILE]\n"
@@ -56,7 +69,7 @@ void RunHeadless(eng::Runtime& runtime, const AppOptions& options, SteppedClock&
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         clock.Tick();
         runtime.Frame();
-        if (runtime.QuitRequested()) break;
+        if (runtime.QuitRequested() || stopSignalled) break;
         if (options.frames < 0) pacer.Wait();  // real-time pacing without a frame budget
     }
 }
@@ -83,7 +96,7 @@ bool RunWindowed(eng::Runtime& runtime, const AppOptions& options, eng::backend:
             shot = after && after != before;
         }
         backend.Present();
-        if (runtime.QuitRequested()) break;
+        if (runtime.QuitRequested() || stopSignalled) break;
         pacer.Wait();
     }
     if (!shot) eng::LogError("No screenshot was written to " + options.screenshot);
@@ -137,6 +150,7 @@ int main(int argc, char** argv) {
         logFile.flush();
     });
 
+    InstallStopHandlers();
     std::unique_ptr<eng::backend::WindowBackend> backend;
     if (window) backend = std::make_unique<eng::backend::WindowBackend>(runtime, std::move(window));
 
