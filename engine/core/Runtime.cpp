@@ -442,7 +442,7 @@ void Runtime::DestroyImmediate(SceneObject* object) {
 }
 
 void Runtime::DestroyImmediate(Component* component) {
-    if (!component || component->destroyed_) return;
+    if (!component || component->destroyed_ || component->sceneObject().destroyed_) return;
     if (dynamic_cast<Transform*>(component)) {
         LogError("Destroying a transform is not allowed; destroy its object instead");
         return;
@@ -465,8 +465,10 @@ void Runtime::RunDeferredDestruction() {
 }
 
 void Runtime::DisableForDestroy(SceneObject& o) {
-    for (auto& c : o.components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_->StopAll(*b);
+    // By index: a disable step may still add components to the dying object.
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (auto* b = dynamic_cast<Behaviour*>(c)) routines_->StopAll(*b);
         if (c->enableCalled_) {
             c->enableCalled_ = false;
             c->OnDisable();
@@ -476,13 +478,13 @@ void Runtime::DisableForDestroy(SceneObject& o) {
 }
 
 void Runtime::CallDestroy(SceneObject& o) {
-    for (auto& c : o.components_)
-        if (c->awoken_ && !c->destroyed_) {
-            c->destroyed_ = true;
-            c->OnDestroy();
-        } else {
-            c->destroyed_ = true;
-        }
+    // Mark every component first: a destroy step that reaches for a sibling finds it already going.
+    std::vector<Component*> awake;
+    for (auto& c : o.components_) {
+        if (c->awoken_ && !c->destroyed_) awake.push_back(c.get());
+        c->destroyed_ = true;
+    }
+    for (auto* c : awake) c->OnDestroy();
     for (auto* child : std::vector<Transform*>(o.transform_->children_)) CallDestroy(child->sceneObject());
 }
 
@@ -526,13 +528,13 @@ void Runtime::DestroyComponentNow(Component& c) {
             behavioursDirty_ = true;
         }
     }
+    // Marked first, so its own disable or destroy step cannot destroy it a second time.
+    c.destroyed_ = true;
     if (c.enableCalled_) {
         c.enableCalled_ = false;
         c.OnDisable();
     }
-    bool awake = c.awoken_;
-    c.destroyed_ = true;
-    if (awake) c.OnDestroy();
+    if (c.awoken_) c.OnDestroy();
     auto it = std::find_if(o.components_.begin(), o.components_.end(), [&](auto& p) { return p.get() == &c; });
     if (it != o.components_.end()) o.components_.erase(it);
 }

@@ -194,3 +194,33 @@ TEST(Teardown, EndingTheRuntimeRunsDestroyStepsOfBusyBehaviours) {
     }
     EXPECT_EQ(Untidy::destroyed, 2);
 }
+
+TEST(Teardown, DestroyStepsMayReachForSiblingsAndThemselves) {
+    struct Reacher : Behaviour {
+        int* disables = nullptr;
+        void OnDisable() override {
+            ++*disables;
+            DestroyImmediate(this);                         // already going: ignored
+            sceneObject().AddComponent<Recorder>()->id = "late";  // added to a dying object
+        }
+        void OnDestroy() override {
+            if (auto* r = sceneObject().GetComponent<Recorder>()) DestroyImmediate(r);
+        }
+    };
+    calls.clear();
+    test::Runtime rt;
+    int disables = 0;
+    auto* o = SceneObject::Create("o");
+    auto* reacher = o->AddComponent<Reacher>();
+    reacher->disables = &disables;
+    o->AddComponent<Recorder>();
+    Ref<SceneObject> ref(o);
+    DestroyImmediate(reacher);
+    EXPECT_EQ(disables, 1);
+    EXPECT_TRUE(ref);
+    auto* again = o->AddComponent<Reacher>();
+    again->disables = &disables;
+    DestroyImmediate(o);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(disables, 2);
+}
