@@ -13,7 +13,7 @@ struct Scene {
     bool isLoaded = false;
     std::vector<SceneObject*> roots;
 
-    const std::vector<SceneObject*>& GetRootGameObjects() const { return roots; }
+    const std::vector<SceneObject*>& GetRootObjects() const { return roots; }
     bool IsValid() const { return isLoaded; }
 };
 

@@ -60,7 +60,7 @@ SceneObject* SceneObject::FindWithTag(std::string_view tag) {
     return found;
 }
 
-std::vector<SceneObject*> SceneObject::FindGameObjectsWithTag(std::string_view tag) {
+std::vector<SceneObject*> SceneObject::FindAllWithTag(std::string_view tag) {
     std::vector<SceneObject*> out;
     Runtime::Current().ForEachObject(
         [&](SceneObject& o) {

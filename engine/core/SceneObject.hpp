@@ -17,11 +17,11 @@ struct Scene;
 class SceneObject : public Object {
 public:
     // Creates an object in the active scene (or under parent).
-    static SceneObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+    static SceneObject* Create(std::string name = "Object", Transform* parent = nullptr);
     // Finds an active object by name, or by path "a/b/c" from a root.
     static SceneObject* Find(std::string_view nameOrPath);
     static SceneObject* FindWithTag(std::string_view tag);
-    static std::vector<SceneObject*> FindGameObjectsWithTag(std::string_view tag);
+    static std::vector<SceneObject*> FindAllWithTag(std::string_view tag);
 
     ~SceneObject() override;
 

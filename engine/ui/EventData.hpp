@@ -9,12 +9,12 @@ class Graphic;
 
 // The top graphic under a screen point.
 struct RaycastResult {
-    Ref<SceneObject> gameObject;
+    Ref<SceneObject> sceneObject;
     Ref<Graphic> graphic;
     Vector2 screenPosition{0, 0};
     int sortingOrder = 0;
     int depth = 0;  // draw order inside its canvas; higher is on top
-    bool IsValid() const { return static_cast<bool>(gameObject); }
+    bool IsValid() const { return static_cast<bool>(sceneObject); }
 };
 
 // One pointer (a finger, or the mouse as a finger) as the UI routes it.

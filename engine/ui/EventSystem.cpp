@@ -121,7 +121,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
                 if (!RectTransformUtility::RectangleContainsScreenPoint(*m, screenPoint)) return;
             if (!CanvasGroup::BlocksRaycasts(g.sceneObject())) return;
             RaycastResult r;
-            r.gameObject = Ref<SceneObject>(&g.sceneObject());
+            r.sceneObject = Ref<SceneObject>(&g.sceneObject());
             r.graphic = Ref<Graphic>(&g);
             r.screenPosition = screenPoint;
             r.sortingOrder = canvas->sortingOrder;
@@ -139,7 +139,7 @@ RaycastResult EventSystem::Raycast(Vector2 screenPoint) const {
     return hits.empty() ? RaycastResult{} : hits.front();
 }
 
-bool EventSystem::IsPointerOverGameObject(int pointerId) const {
+bool EventSystem::IsPointerOverUI(int pointerId) const {
     if (pointerId < 0) {
         int finger = Input::Current().mouseFingerId();
         if (finger >= 0) pointerId = finger;
@@ -172,7 +172,7 @@ void EventSystem::ProcessTouches() {
         pd.delta = t.position - pd.position;
         pd.position = t.position;
         pd.pointerCurrentRaycast = hit;
-        pd.pointerEnter = hit.gameObject;
+        pd.pointerEnter = hit.sceneObject;
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
             Released(pd, t.phase == TouchPhase::Canceled);
             pointers_.erase(it);
@@ -188,17 +188,17 @@ void EventSystem::ProcessTouches() {
 }
 
 void EventSystem::Pressed(PointerEventData& pd, const RaycastResult& hit) {
-    SceneObject* target = hit.gameObject.Get();
+    SceneObject* target = hit.sceneObject.Get();
     pd.eligibleForClick = true;
     pd.delta = {0, 0};
     pd.dragging = false;
     pd.pointerPressRaycast = hit;
-    pd.pointerEnter = hit.gameObject;
+    pd.pointerEnter = hit.sceneObject;
     SceneObject* pressed =
         ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(target, [&](auto& h) { h.OnPointerDown(pd); });
     if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(target);
     pd.pointerPress = Ref<SceneObject>(pressed);
-    pd.rawPointerPress = hit.gameObject;
+    pd.rawPointerPress = hit.sceneObject;
     pd.pointerDrag = Ref<SceneObject>(ExecuteEvents::GetEventHandler<IDragHandler>(target));
     ExecuteEvents::Execute<IInitializePotentialDragHandler>(pd.pointerDrag.Get(),
                                                             [&](auto& h) { h.OnInitializePotentialDrag(pd); });
@@ -227,7 +227,7 @@ void EventSystem::Released(PointerEventData& pd, bool canceled) {
     SceneObject* press = pd.pointerPress.Get();
     ExecuteEvents::Execute<IPointerUpHandler>(press, [&](auto& h) { h.OnPointerUp(pd); });
     SceneObject* clickHandler =
-        ExecuteEvents::GetEventHandler<IPointerClickHandler>(pd.pointerCurrentRaycast.gameObject.Get());
+        ExecuteEvents::GetEventHandler<IPointerClickHandler>(pd.pointerCurrentRaycast.sceneObject.Get());
     if (!canceled && press && press == clickHandler && pd.eligibleForClick) {
         float now = static_cast<float>(Runtime::Current().unscaledTime());
         pd.clickCount = (now - pd.clickTime < 0.3f) ? pd.clickCount + 1 : 1;
@@ -276,7 +276,7 @@ bool EventSystem::Press(SceneObject& object) {
     PointerEventData pd;
     pd.pointerId = -2;
     pd.position = pd.pressPosition = ScreenCenter(object).value_or(Vector2(0, 0));
-    pd.pointerCurrentRaycast.gameObject = Ref<SceneObject>(&object);
+    pd.pointerCurrentRaycast.sceneObject = Ref<SceneObject>(&object);
     pd.pointerCurrentRaycast.screenPosition = pd.position;
     Pressed(pd, pd.pointerCurrentRaycast);
     bool clicks = pd.pointerPress.Get() == clickTarget;

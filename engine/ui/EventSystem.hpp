@@ -53,7 +53,7 @@ public:
     RaycastResult Raycast(Vector2 screenPoint) const;
 
     // Whether the pointer is over a raycast target: a finger id, or -1 for the mouse.
-    bool IsPointerOverGameObject(int pointerId = -1) const;
+    bool IsPointerOverUI(int pointerId = -1) const;
 
     // Presses an object as a quick tap would (pointer down, up and click), for tests and scripts.
     // False, with a warning, when there is no such active object, its canvas groups let touches

@@ -3,7 +3,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/ui/EventSystem.hpp"
 
-bool TouchUtility::TouchedUI(int fingerId) { return eng::EventSystem::Current().IsPointerOverGameObject(fingerId); }
+bool TouchUtility::TouchedUI(int fingerId) { return eng::EventSystem::Current().IsPointerOverUI(fingerId); }
 
 int TouchUtility::TouchCount() { return eng::Input::touchCount(); }
 

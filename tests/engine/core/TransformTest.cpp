@@ -98,7 +98,7 @@ TEST(Layers, NamedLayersAndTags) {
     o->layer = 8;
     EXPECT_TRUE(o->CompareTag("Vehicle"));
     EXPECT_EQ(SceneObject::FindWithTag("Vehicle"), o);
-    EXPECT_EQ(SceneObject::FindGameObjectsWithTag("Vehicle").size(), 1u);
+    EXPECT_EQ(SceneObject::FindAllWithTag("Vehicle").size(), 1u);
 }
 
 TEST(Layers, NamesAndMasks) {

@@ -172,39 +172,39 @@ TEST_F(EventRoutingTest, PointerOverUIPerFinger) {
     driver.TouchDown(0, Screen({0, 0}));        // on the panel
     driver.TouchDown(1, Screen({-900, 500}));   // bare canvas corner
     rt.Step();
-    EXPECT_TRUE(es.IsPointerOverGameObject(0));
-    EXPECT_FALSE(es.IsPointerOverGameObject(1));
-    EXPECT_FALSE(es.IsPointerOverGameObject(7)) << "no such finger";
+    EXPECT_TRUE(es.IsPointerOverUI(0));
+    EXPECT_FALSE(es.IsPointerOverUI(1));
+    EXPECT_FALSE(es.IsPointerOverUI(7)) << "no such finger";
 
     driver.TouchMove(0, Screen({-900, 0}));
     driver.TouchMove(1, Screen({100, 0}));
     rt.Step();
-    EXPECT_FALSE(es.IsPointerOverGameObject(0));
-    EXPECT_TRUE(es.IsPointerOverGameObject(1));
+    EXPECT_FALSE(es.IsPointerOverUI(0));
+    EXPECT_TRUE(es.IsPointerOverUI(1));
 
     driver.TouchUp(1);
     rt.Step();
-    EXPECT_TRUE(es.IsPointerOverGameObject(1)) << "still known in the frame it ends";
+    EXPECT_TRUE(es.IsPointerOverUI(1)) << "still known in the frame it ends";
     rt.Step();
-    EXPECT_FALSE(es.IsPointerOverGameObject(1));
+    EXPECT_FALSE(es.IsPointerOverUI(1));
 }
 
 TEST_F(EventRoutingTest, MouseIsOverUIWithOrWithoutTheButton) {
     EventSystem& es = EventSystem::Current();
-    EXPECT_FALSE(es.IsPointerOverGameObject());
+    EXPECT_FALSE(es.IsPointerOverUI());
     driver.MouseMove(Screen({0, 0}));
     rt.Step();
-    EXPECT_TRUE(es.IsPointerOverGameObject());
+    EXPECT_TRUE(es.IsPointerOverUI());
     driver.MouseMove(Screen({0, -100}));
     driver.MouseDown();
     rt.Step();
-    EXPECT_TRUE(es.IsPointerOverGameObject());
+    EXPECT_TRUE(es.IsPointerOverUI());
     driver.MouseUp();
     rt.Steps(2);
     EXPECT_EQ(clicks, 1) << "the mouse clicks as a finger";
     driver.MouseMove(Screen({-900, 500}));
     rt.Step();
-    EXPECT_FALSE(es.IsPointerOverGameObject());
+    EXPECT_FALSE(es.IsPointerOverUI());
 }
 
 TEST_F(EventRoutingTest, DragStartsPastTheThresholdAndCancelsThePressOfAnotherControl) {
