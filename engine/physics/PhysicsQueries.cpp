@@ -117,26 +117,40 @@ struct NearestPerCollider {
     }
 };
 
-struct RayCallback : btCollisionWorld::RayResultCallback {
-    RayCallback(WorldImpl& w, const QueryFilter& f, bool all, const btVector3& from, const btVector3& to)
-        : world(w), filter(f), collectAll(all), rayFrom(from), rayTo(to) {}
+// A Bullet result callback that only visits objects the query's filter takes.
+template <class Base>
+struct FilteredCallback : Base {
+    FilteredCallback(WorldImpl& w, const QueryFilter& f) : world(w), filter(f) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return world.AcceptsObject(filter, static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderRecord* c = world.Resolve(r.m_collisionObject, part);
-        if (!c || !world.Accepts(filter, *c)) return m_closestHitFraction;
-        QueryHit hit;
+    // The collider a hit belongs to when the filter takes it; fills the hit's collider, world normal and triangle.
+    ColliderRecord* Accept(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* shape,
+                           const btVector3& normal, bool normalInWorldSpace, QueryHit& hit) const {
+        int part = shape ? shape->m_triangleIndex : -1;
+        ColliderRecord* c = world.Resolve(object, part);
+        if (!c || !world.Accepts(filter, *c)) return nullptr;
         hit.collider = c;
-        hit.normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        hit.normal = normalInWorldSpace ? normal : object->getWorldTransform().getBasis() * normal;
+        if (c->concave) hit.triangle = part;
+        return c;
+    }
+    WorldImpl& world;
+    const QueryFilter& filter;
+};
+
+struct RayCallback : FilteredCallback<btCollisionWorld::RayResultCallback> {
+    RayCallback(WorldImpl& w, const QueryFilter& f, bool all, const btVector3& from, const btVector3& to)
+        : FilteredCallback(w, f), collectAll(all), rayFrom(from), rayTo(to) {}
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        QueryHit hit;
+        ColliderRecord* c = Accept(r.m_collisionObject, r.m_localShapeInfo, r.m_hitNormalLocal, normalInWorldSpace, hit);
+        if (!c) return m_closestHitFraction;
         float fraction = r.m_hitFraction;
         if (!ExactRay(world, *c, rayFrom, rayTo, fraction, hit.normal)) return m_closestHitFraction;
         hit.normal.safeNormalize();
         hit.point = rayFrom.lerp(rayTo, fraction);
         hit.distance = fraction * (rayTo - rayFrom).length();
-        if (c->concave) hit.triangle = part;
         if (collectAll) {
             all.Add(hit);
             return m_closestHitFraction;
@@ -148,31 +162,22 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         }
         return m_closestHitFraction;
     }
-    WorldImpl& world;
-    const QueryFilter& filter;
     bool collectAll;
     btVector3 rayFrom, rayTo;
     QueryHit best;
     NearestPerCollider all;
 };
 
-struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-    SweepCallback(WorldImpl& w, const QueryFilter& f, bool all, float len) : world(w), filter(f), collectAll(all), length(len) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return world.AcceptsObject(filter, static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    }
+struct SweepCallback : FilteredCallback<btCollisionWorld::ConvexResultCallback> {
+    SweepCallback(WorldImpl& w, const QueryFilter& f, bool all, float len)
+        : FilteredCallback(w, f), collectAll(all), length(len) {}
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderRecord* c = world.Resolve(r.m_hitCollisionObject, part);
-        if (!c || !world.Accepts(filter, *c)) return m_closestHitFraction;
         QueryHit hit;
-        hit.collider = c;
-        hit.normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (!Accept(r.m_hitCollisionObject, r.m_localShapeInfo, r.m_hitNormalLocal, normalInWorldSpace, hit))
+            return m_closestHitFraction;
         hit.normal.safeNormalize();
         hit.point = r.m_hitPointLocal;
         hit.distance = r.m_hitFraction * length;
-        if (c->concave) hit.triangle = part;
         if (collectAll) {
             all.Add(hit);
             return m_closestHitFraction;
@@ -183,18 +188,13 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         }
         return m_closestHitFraction;
     }
-    WorldImpl& world;
-    const QueryFilter& filter;
     bool collectAll;
     float length;
     NearestPerCollider all;
 };
 
-struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-    OverlapCallback(WorldImpl& w, const QueryFilter& f, const btCollisionObject* p) : world(w), filter(f), probe(p) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return world.AcceptsObject(filter, static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    }
+struct OverlapCallback : FilteredCallback<btCollisionWorld::ContactResultCallback> {
+    OverlapCallback(WorldImpl& w, const QueryFilter& f, const btCollisionObject* p) : FilteredCallback(w, f), probe(p) {}
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         if (cp.getDistance() > 0) return 0;
@@ -204,8 +204,6 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
         if (c && world.Accepts(filter, *c) && seen.insert(c).second) found.push_back(c);
         return 0;
     }
-    WorldImpl& world;
-    const QueryFilter& filter;
     const btCollisionObject* probe;
     std::unordered_set<ColliderRecord*> seen;
     std::vector<ColliderRecord*> found;
