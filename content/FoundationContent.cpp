@@ -12,14 +12,14 @@
 #include "engine/core/Templates.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/Texture.hpp"
-#include "game/foundation/CarCommonData.hpp"
-#include "game/foundation/CarCustomizeKeeper.hpp"
-#include "game/foundation/CarInteractable.hpp"
-#include "game/foundation/GameUtility.hpp"
-#include "game/foundation/KVD_CarController.hpp"
-#include "game/foundation/NamedAsset.hpp"
-#include "game/foundation/SerializeEventHandler.hpp"
-#include "game/foundation/TargetFramerate.hpp"
+#include "game/foundation/config/CarCommonData.hpp"
+#include "game/foundation/config/CarCustomizeKeeper.hpp"
+#include "game/character/CarInteractable.hpp"
+#include "game/foundation/util/GameUtility.hpp"
+#include "game/vehicle/KVD_CarController.hpp"
+#include "game/foundation/config/NamedAsset.hpp"
+#include "game/foundation/records/SerializeEventHandler.hpp"
+#include "game/foundation/config/TargetFramerate.hpp"
 
 namespace content {
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Runtime.hpp"
-#include "game/foundation/TypeName.hpp"
+#include "game/foundation/util/TypeName.hpp"
 
 namespace Tarnel {
 

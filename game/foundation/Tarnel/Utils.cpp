@@ -10,7 +10,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Transform.hpp"
-#include "game/foundation/RecordJson.hpp"
+#include "game/foundation/records/RecordJson.hpp"
 #include "game/foundation/Tarnel/HttpsRequest.hpp"
 
 namespace Tarnel {

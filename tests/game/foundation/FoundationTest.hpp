@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/core/Prefs.hpp"
-#include "game/foundation/GameClock.hpp"
-#include "game/foundation/TrackLevelGlobalEvent.hpp"
-#include "game/foundation/UserData.hpp"
+#include "game/foundation/records/GameClock.hpp"
+#include "game/foundation/events/TrackLevelGlobalEvent.hpp"
+#include "game/foundation/records/UserData.hpp"
 #include "tests/support/TestRuntime.hpp"
 
 namespace foundation_test {

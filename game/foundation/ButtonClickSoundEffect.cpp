@@ -1,8 +1,0 @@
-#include "game/foundation/ButtonClickSoundEffect.hpp"
-
-#include "game/foundation/OneShotUIAudioHandler.hpp"
-
-void ButtonClickSoundEffect::OnPointerClick(eng::PointerEventData&) {
-    // No handler in the scene: the click stays silent.
-    if (auto* handler = OneShotUIAudioHandler::current.Get()) handler->PlayButtonClick();
-}

@@ -1,7 +1,0 @@
-#include "game/foundation/RendererSortingOrder.hpp"
-
-#include "engine/render/Renderer.hpp"
-
-void RendererSortingOrder::Start() {
-    if (auto* r = GetComponent<eng::Renderer>()) r->sortingOrder = order;
-}

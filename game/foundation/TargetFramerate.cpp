@@ -1,5 +1,0 @@
-#include "game/foundation/TargetFramerate.hpp"
-
-#include "engine/core/Application.hpp"
-
-void TargetFramerate::Awake() { eng::Application::SetTargetFrameRate(targetFrameRate); }

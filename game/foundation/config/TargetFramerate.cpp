@@ -1,0 +1,5 @@
+#include "game/foundation/config/TargetFramerate.hpp"
+
+#include "engine/core/Application.hpp"
+
+void TargetFramerate::Awake() { eng::Application::SetTargetFrameRate(targetFrameRate); }

@@ -1,0 +1,26 @@
+#include "game/foundation/records/TempData.hpp"
+
+#include <utility>
+
+#include "game/foundation/records/GameClock.hpp"
+
+bool TempData::IsDailyRewardAvailable() const {
+    return std::pair(dailyRewardLastYear, dailyRewardLastDay) < std::pair(todayYear, todayDayOfYear);
+}
+
+void TempData::OnReceiveDailyReward() {
+    receiveRewardIndex += 1;
+    dailyRewardLastDay = todayDayOfYear;
+    dailyRewardLastYear = todayYear;
+}
+
+void TempData::OnAfterLoad() {
+    CivilDate today = GameClock::LocalToday();
+    todayDayOfYear = today.dayOfYear;
+    todayYear = today.year;
+}
+
+void TempData::MigrateClaimYear() {
+    if (dailyRewardLastDay < 0 || dailyRewardLastYear >= 0) return;
+    dailyRewardLastYear = dailyRewardLastDay <= todayDayOfYear ? todayYear : todayYear - 1;
+}
