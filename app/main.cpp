@@ -15,6 +15,7 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
+#include "sdk/common/SdkHub.hpp"
 
 namespace {
 
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
     if (!options.dataDir.empty()) ro.dataDir = options.dataDir;
     ro.headless = options.headless;
 
+    if (!options.sdkProfile.empty()) sdk::common::SdkHub::SetProfileFile(options.sdkProfile);
     content::RegisterScenes();
     eng::Runtime runtime(std::move(ro));
 
