@@ -1,5 +1,6 @@
 #include "sdk/max/MaxSdk.hpp"
 
+#include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "sdk/common/AdPlan.hpp"
 #include "sdk/common/AdScreen.hpp"

@@ -16,12 +16,12 @@ enum class DebugGeography { Disabled, EEA, NotEEA };
 enum class ConsentChoice { None, Personalized, NonPersonalized };
 
 struct ConsentDebugSettings {
-    DebugGeography DebugGeography = DebugGeography::Disabled;
+    ump::DebugGeography DebugGeography = ump::DebugGeography::Disabled;
 };
 
 struct ConsentRequestParameters {
     bool TagForUnderAgeOfConsent = false;
-    ConsentDebugSettings ConsentDebugSettings;
+    ump::ConsentDebugSettings ConsentDebugSettings;
 };
 
 using FormCallback = std::function<void(std::optional<FormError>)>;

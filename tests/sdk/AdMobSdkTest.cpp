@@ -3,6 +3,7 @@
 #include "engine/debug/DebugPanel.hpp"
 #include "sdk/admob/MobileAds.hpp"
 #include "sdk/common/AdScreen.hpp"
+#include "sdk/common/SdkHub.hpp"
 #include "sdk/ump/UserMessagingPlatform.hpp"
 #include "tests/support/TestRuntime.hpp"
 

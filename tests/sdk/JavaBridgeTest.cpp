@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sdk/common/AdScreen.hpp"
+#include "sdk/common/SdkHub.hpp"
 #include "sdk/javabridge/JavaBridge.hpp"
 #include "tests/support/TestRuntime.hpp"
 
