@@ -8,14 +8,12 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
+#include "sdk/common/SdkJournal.hpp"
+#include "sdk/common/SdkProfile.hpp"
 
 namespace sdk::common {
 
 namespace {
-std::filesystem::path& ProfileFile() {
-    static std::filesystem::path file;
-    return file;
-}
 thread_local std::string threadName = "main";
 }  // namespace
 
@@ -81,45 +79,14 @@ SdkHub::~SdkHub() {
 
 SdkHub& SdkHub::Get() { return eng::Runtime::Current().GetSubsystem<SdkHub>(); }
 
-void SdkHub::SetProfileFile(std::filesystem::path file) { ProfileFile() = std::move(file); }
-
-void SdkHub::LoadProfileIfNeeded() {
-    if (profileLoaded_) return;
-    profileLoaded_ = true;
-    std::filesystem::path file = ProfileFile();
-    if (file.empty() && runtime_) file = runtime_->contentDir() / "sdk" / "default.json";
-    if (file.empty()) return;
-    std::ifstream in(file);
-    if (!in) {
-        if (!ProfileFile().empty()) eng::LogError("SDK profile " + file.string() + " cannot be read; using defaults");
-        return;
-    }
-    Json j = Json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        eng::LogError("SDK profile " + file.string() + " is not a JSON object; using defaults");
-        return;
-    }
-    profile_ = std::move(j);
-    eng::Log("SDK profile " + file.filename().string());
-}
-
-const Json& SdkHub::Profile() {
-    LoadProfileIfNeeded();
-    return profile_;
-}
-
 void SdkHub::SetProfile(Json profile) {
-    profileLoaded_ = true;
-    profile_ = profile.is_object() ? std::move(profile) : Json::object();
+    SdkProfile::Set(std::move(profile));
     randoms_.clear();
+    std::lock_guard lock(mutex_);
     steps_.clear();
 }
 
-Json SdkHub::Section(std::string_view name) {
-    const Json& p = Profile();
-    auto it = p.find(name);
-    return it != p.end() && it->is_object() ? *it : Json::object();
-}
+Json SdkHub::Section(std::string_view name) { return SdkProfile::Section(name); }
 
 double SdkHub::Now() const { return runtime_ ? runtime_->realtimeSinceStartup() : 0.0; }
 
@@ -179,33 +146,23 @@ void SdkHub::Run(eng::FramePhase phase) {
 }
 
 void SdkHub::Record(std::string_view sdk, std::string_view kind, std::string_view name, Json fields) {
-    Json line = Json::object();
-    line["t"] = std::round(Now() * 1000.0) / 1000.0;
-    line["sdk"] = sdk;
+    nlohmann::ordered_json line = nlohmann::ordered_json::object();
     line["kind"] = kind;
-    line["name"] = name;
     line["thread"] = ThreadName();
+    line["t"] = std::round(Now() * 1000.0) / 1000.0;
     if (fields.is_object())
-        for (auto& [k, v] : fields.items()) line[k] = v;
-    std::lock_guard lock(recordMutex_);
-    records_[std::string(sdk)].push_back(line);
-    if (!runtime_) return;
-    auto it = files_.find(sdk);
-    if (it == files_.end()) {
-        std::error_code ec;
-        auto dir = runtime_->dataDir() / "sdk";
-        std::filesystem::create_directories(dir, ec);
-        it = files_.emplace(std::string(sdk), std::ofstream(dir / (std::string(sdk) + ".jsonl"), std::ios::app)).first;
-    }
-    // One flushed line per record: a crash loses at most the line being written.
-    it->second << line.dump() << '\n';
-    it->second.flush();
+        for (auto& [k, v] : fields.items()) line[k] = nlohmann::ordered_json::parse(v.dump());
+    SdkJournal::Append(sdk, name, line);
 }
 
 std::vector<Json> SdkHub::Records(std::string_view sdk) const {
-    std::lock_guard lock(recordMutex_);
-    auto it = records_.find(sdk);
-    return it == records_.end() ? std::vector<Json>{} : it->second;
+    std::vector<Json> out;
+    for (auto& line : SdkJournal::Read(sdk)) {
+        Json j = Json::parse(line.dump());
+        j["name"] = j.value("call", "");
+        out.push_back(std::move(j));
+    }
+    return out;
 }
 
 std::vector<Json> SdkHub::Records(std::string_view sdk, std::string_view name) const {
@@ -218,7 +175,7 @@ std::vector<Json> SdkHub::Records(std::string_view sdk, std::string_view name) c
 std::mt19937& SdkHub::Random(std::string_view sdk) {
     auto it = randoms_.find(sdk);
     if (it != randoms_.end()) return it->second;
-    uint32_t seed = static_cast<uint32_t>(Number(Profile(), "seed", 1));
+    uint32_t seed = static_cast<uint32_t>(Number(Section("device"), "seed", 1));
     for (char c : sdk) seed = seed * 31u + static_cast<unsigned char>(c);
     return randoms_.emplace(std::string(sdk), std::mt19937(seed)).first->second;
 }

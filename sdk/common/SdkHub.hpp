@@ -25,21 +25,19 @@ namespace sdk::common {
 
 using Json = nlohmann::json;
 
-// Shared machinery of the SDK stand-ins, one per runtime: the profile that scripts them, the
-// JSON-lines record of every call and callback, and delivery of their work on the frame clock.
-// Work meant for an SDK's own thread runs on a named worker thread while the main thread waits
-// for it, so results are deterministic and visible by the end of the frame that delivered them.
+// Timing of the ad SDK stand-ins, one per runtime: delivery of their work on the frame clock, on
+// the main thread or on an SDK's own thread, plus their journal lines and seeded draws. Work meant
+// for an SDK's thread runs on a named worker thread while the main thread waits for it, so results
+// are deterministic and visible by the end of the frame that delivered them. The script comes
+// from SdkProfile, the lines go to SdkJournal.
 class SdkHub : public eng::Subsystem {
 public:
     SdkHub();
     ~SdkHub() override;
 
     static SdkHub& Get();
-    // The profile file chosen on the command line; read by every later runtime on first use.
-    // Empty: content/sdk/default.json, else built-in defaults.
-    static void SetProfileFile(std::filesystem::path file);
 
-    const Json& Profile();
+    // Replaces the profile (SdkProfile) and starts this runtime's draws and scripts afresh.
     void SetProfile(Json profile);
     // The profile's section (an object) for one SDK; empty when absent.
     Json Section(std::string_view name);
@@ -54,7 +52,8 @@ public:
     void Post(double delay, std::function<void()> fn, std::string_view thread = {});
     bool HasPending() const;
 
-    // Appends one line to <data>/sdk/<sdk>.jsonl and keeps it for tests.
+    // Appends one journal line (<data>/sdk/<sdk>.jsonl): its kind ("call", "callback"), the thread
+    // and the frame-clock time "t" go with the fields.
     void Record(std::string_view sdk, std::string_view kind, std::string_view name, Json fields = Json::object());
     std::vector<Json> Records(std::string_view sdk) const;
     std::vector<Json> Records(std::string_view sdk, std::string_view name) const;
@@ -81,21 +80,15 @@ private:
     };
     class Worker;
     void RunOn(const std::string& thread, const std::function<void()>& fn);
-    void LoadProfileIfNeeded();
 
     eng::Runtime* runtime_;
     mutable std::mutex mutex_;
     std::vector<Job> jobs_;
     uint64_t nextSeq_ = 1;
     std::map<std::string, std::unique_ptr<Worker>, std::less<>> workers_;
-    bool profileLoaded_ = false;
-    Json profile_ = Json::object();
     int onlineOverride_ = -1;
     std::map<std::string, std::mt19937, std::less<>> randoms_;
     std::map<std::string, size_t, std::less<>> steps_;
-    mutable std::mutex recordMutex_;
-    std::map<std::string, std::vector<Json>, std::less<>> records_;
-    std::map<std::string, std::ofstream, std::less<>> files_;
 };
 
 // A short stable tag standing for an ad unit id or key in records, so they never hold the id itself.

@@ -4,6 +4,7 @@
 #include "sdk/admob/MobileAds.hpp"
 #include "sdk/common/AdScreen.hpp"
 #include "sdk/common/SdkHub.hpp"
+#include "sdk/common/SdkProfile.hpp"
 #include "sdk/ump/UserMessagingPlatform.hpp"
 #include "tests/support/TestRuntime.hpp"
 
@@ -15,6 +16,7 @@ using sdk::common::SdkHub;
 namespace {
 struct AdMobFixture : ::testing::Test {
     eng::test::Runtime rt;
+    void TearDown() override { sdk::common::SdkProfile::Reset(); }
     void SetUp() override {
         SdkHub::Get().SetProfile(Json::parse(R"({
           "admob": {"initLatency": 0.2, "ads": {"latency": 0.5, "duration": 1, "revenue": 0.004},

@@ -2,6 +2,7 @@
 
 #include "sdk/common/AdScreen.hpp"
 #include "sdk/common/SdkHub.hpp"
+#include "sdk/common/SdkProfile.hpp"
 #include "sdk/javabridge/JavaBridge.hpp"
 #include "tests/support/TestRuntime.hpp"
 
@@ -27,6 +28,7 @@ struct ZorvanFixture : ::testing::Test {
     std::vector<std::string> seen;
     std::shared_ptr<JavaObject> activity;
     std::shared_ptr<JavaProxy> Make(const char* iface) { return std::make_shared<Listener>(iface, &seen); }
+    void TearDown() override { sdk::common::SdkProfile::Reset(); }
     void SetUp() override {
         SdkHub::Get().SetProfile(Json::parse(R"({"zorvan": {"interstitial": {"latency": 0.5, "duration": 1, "revenue": 0.003,
             "network": "Direct"}, "banner": {"latency": 0.5, "script": ["error", "fill"]}}})"));

@@ -3,6 +3,7 @@
 #include "sdk/amazon/AmazonAds.hpp"
 #include "sdk/common/AdScreen.hpp"
 #include "sdk/max/MaxSdk.hpp"
+#include "sdk/common/SdkProfile.hpp"
 #include "tests/support/TestRuntime.hpp"
 
 using namespace sdk::max;
@@ -14,6 +15,7 @@ namespace {
 struct MaxFixture : ::testing::Test {
     eng::test::Runtime rt;
     std::vector<std::string> events;
+    void TearDown() override { sdk::common::SdkProfile::Reset(); }
     void SetUp() override {
         SdkHub::Get().SetProfile(Json::parse(R"({
           "max": {"initLatency": 0.5,

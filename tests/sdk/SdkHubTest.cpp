@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "sdk/common/SdkProfile.hpp"
+
 #include "engine/core/Application.hpp"
 #include "engine/debug/DebugPanel.hpp"
 #include "sdk/common/AdPlan.hpp"
@@ -51,10 +53,7 @@ TEST(SdkHub, RecordsAreJsonLinesInTheDataFolderWithoutIds) {
     hub.Record("max", "call", "LoadInterstitial", {{"unit", sdk::common::IdTag("secret-unit")}});
     hub.Post(0, [&] { hub.Record("max", "callback", "OnAdLoadedEvent"); }, "max");
     rt.Step();
-    std::ifstream in(rt.dataDir() / "sdk" / "max.jsonl");
-    std::string line;
-    std::vector<Json> lines;
-    while (std::getline(in, line)) lines.push_back(Json::parse(line));
+    auto lines = hub.Records("max");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["kind"], "call");
     EXPECT_EQ(lines[0]["thread"], "main");
@@ -63,28 +62,16 @@ TEST(SdkHub, RecordsAreJsonLinesInTheDataFolderWithoutIds) {
     EXPECT_EQ(sdk::common::IdTag("secret-unit"), sdk::common::IdTag("secret-unit"));
 }
 
-TEST(SdkHub, ProfileFromFileAndBadFilesFallBack) {
-    auto dir = std::filesystem::temp_directory_path() / "brontix-sdk-profile-test";
-    std::filesystem::create_directories(dir);
-    {
-        std::ofstream(dir / "good.json") << R"({"device": {"online": false}, "max": {"initLatency": 3}})";
-        std::ofstream(dir / "bad.json") << "{ not json";
-    }
-    SdkHub::SetProfileFile(dir / "good.json");
-    {
-        eng::test::Runtime rt;
-        EXPECT_FALSE(SdkHub::Get().Online());
-        EXPECT_FALSE(eng::Application::internetReachable());
-        EXPECT_EQ(sdk::common::Number(SdkHub::Get().Section("max"), "initLatency", 0), 3);
-    }
-    SdkHub::SetProfileFile(dir / "bad.json");
-    {
-        eng::test::Runtime rt;
-        EXPECT_TRUE(SdkHub::Get().Online());
-        EXPECT_TRUE(rt.logs().Contains("is not a JSON object", eng::LogLevel::Error));
-    }
-    SdkHub::SetProfileFile({});
-    std::filesystem::remove_all(dir);
+TEST(SdkHub, TheProfilesDeviceAnswersReachability) {
+    eng::test::Runtime rt;
+    auto& hub = SdkHub::Get();
+    hub.SetProfile({{"device", {{"online", false}}}, {"max", {{"initLatency", 3}}}});
+    EXPECT_FALSE(hub.Online());
+    EXPECT_FALSE(eng::Application::internetReachable());
+    EXPECT_EQ(sdk::common::Number(hub.Section("max"), "initLatency", 0), 3);
+    hub.SetOnline(true);
+    EXPECT_TRUE(eng::Application::internetReachable());
+    hub.SetProfile({});
 }
 
 TEST(AdPlan, ScriptPerUnitThenRates) {
