@@ -25,7 +25,7 @@ Rig MakeRig() {
     auto* wall = SceneObject::Create("wall");
     wall->transform().SetPosition({0, 0, -3});
     r.wall = wall->AddComponent<BoxCollider>();
-    r.wall->size = {10, 10, 0.2f};
+    r.wall->SetSize({10, 10, 0.2f});
     return r;
 }
 }  // namespace
