@@ -9,7 +9,7 @@
 // followed point puts the pivot just in front of the nearest of them.
 class CameraCollision : public eng::Behaviour {
 public:
-    float offset = 0.3f;  // kept in front of a hit
+    float offset = 0.2f;  // kept in front of a hit
     int isOverlap = 0;    // trigger colliders overlapping the pivot now
     eng::Ref<eng::Collider> overlapCollider;  // the one that entered last
     bool triggerExit = false;                 // the last overlap just ended
