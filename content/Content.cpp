@@ -1,5 +1,6 @@
 #include "content/Content.hpp"
 
+#include "content/AdsOverlayScene.hpp"
 #include "content/FoundationContent.hpp"
 #include "content/ViewTestScene.hpp"
 #include "engine/core/Runtime.hpp"
@@ -9,6 +10,7 @@ namespace content {
 void RegisterScenes() {
     eng::SceneManager::Register(0, "Garage", [](eng::Scene& scene) { BuildFoundationGarage(scene); });
     RegisterViewTestScene();
+    RegisterAdsOverlayScenes();
 }
 
 void Install() { InstallFoundation(); }
