@@ -1,6 +1,8 @@
 #include "content/Content.hpp"
 
+#include "content/AdsOverlayScene.hpp"
 #include "content/FoundationContent.hpp"
+#include "content/ServicesContent.hpp"
 #include "content/ViewTestScene.hpp"
 #include "content/vehicle/DriveTestScene.hpp"
 #include "engine/core/Runtime.hpp"
@@ -8,9 +10,13 @@
 namespace content {
 
 void RegisterScenes() {
-    eng::SceneManager::Register(0, "Garage", [](eng::Scene& scene) { BuildFoundationGarage(scene); });
+    eng::SceneManager::Register(0, "Garage", [](eng::Scene& scene) {
+        BuildFoundationGarage(scene);
+        BuildServices(scene);
+    });
     RegisterViewTestScene();
     RegisterDriveTestScene();
+    RegisterAdsOverlayScenes();
 }
 
 void Install() { InstallFoundation(); }
