@@ -2,6 +2,7 @@
 
 #include "content/FoundationContent.hpp"
 #include "content/ViewTestScene.hpp"
+#include "content/track/TrackPiecesScene.hpp"
 #include "engine/core/Runtime.hpp"
 
 namespace content {
@@ -9,6 +10,7 @@ namespace content {
 void RegisterScenes() {
     eng::SceneManager::Register(0, "Garage", [](eng::Scene& scene) { BuildFoundationGarage(scene); });
     RegisterViewTestScene();
+    RegisterTrackPiecesScene();
 }
 
 void Install() { InstallFoundation(); }
