@@ -1,6 +1,7 @@
 #include "content/Content.hpp"
 
 #include "content/FoundationContent.hpp"
+#include "content/ServicesContent.hpp"
 #include "content/ViewTestScene.hpp"
 #include "content/track/TrackPiecesScene.hpp"
 #include "engine/core/Runtime.hpp"
@@ -8,7 +9,10 @@
 namespace content {
 
 void RegisterScenes() {
-    eng::SceneManager::Register(0, "Garage", [](eng::Scene& scene) { BuildFoundationGarage(scene); });
+    eng::SceneManager::Register(0, "Garage", [](eng::Scene& scene) {
+        BuildFoundationGarage(scene);
+        BuildServices(scene);
+    });
     RegisterViewTestScene();
     RegisterTrackPiecesScene();
 }

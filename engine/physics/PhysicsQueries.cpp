@@ -31,13 +31,18 @@ float Reach(float maxDistance) {
     return std::min(maxDistance, kFarDistance);
 }
 
-// Bullet casts rays at convex shapes by iteration, which drifts by centimetres on large boxes:
-// primitives get an exact answer here. Returns false when the ray misses the shape.
+bool IsPrimitive(const ColliderRecord& c) {
+    int type = c.shape ? c.shape->getShapeType() : -1;
+    return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
+}
+
+// Bullet casts rays at convex shapes by iteration, which drifts by centimetres on large boxes and
+// misses them outright past a thousand metres or so: primitives get an exact answer here instead.
+// Returns false when the ray misses the shape.
 bool ExactRay(const WorldImpl& w, const ColliderRecord& c, const btVector3& from, const btVector3& to, float& fraction,
               btVector3& normal) {
     const btCollisionShape* shape = c.shape.get();
     int type = shape->getShapeType();
-    if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE) return true;
     btTransform t = w.ShapeWorld(c);
     btVector3 o = t.invXform(from);
     btVector3 d = t.getBasis().transpose() * (to - from);
@@ -139,33 +144,57 @@ struct FilteredCallback : Base {
     const QueryFilter& filter;
 };
 
+// Every candidate the broadphase finds is tested exactly: primitives here, before Bullet's own
+// test, which is left only the meshes and hulls it answers exactly.
 struct RayCallback : FilteredCallback<btCollisionWorld::RayResultCallback> {
     RayCallback(WorldImpl& w, const QueryFilter& f, bool all, const btVector3& from, const btVector3& to)
         : FilteredCallback(w, f), collectAll(all), rayFrom(from), rayTo(to) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!world.AcceptsObject(filter, object)) return false;
+        if (object->getUserIndex() == kOwnerCollider)
+            return !TestPrimitive(*static_cast<ColliderRecord*>(object->getUserPointer()));
+        bool rest = false;
+        if (object->getUserIndex() == kOwnerBody)
+            for (auto* c : static_cast<const BodyRecord*>(object->getUserPointer())->solids)
+                if (world.Accepts(filter, *c)) rest |= !TestPrimitive(*c);
+        return rest;
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         QueryHit hit;
         ColliderRecord* c = Accept(r.m_collisionObject, r.m_localShapeInfo, r.m_hitNormalLocal, normalInWorldSpace, hit);
-        if (!c) return m_closestHitFraction;
-        float fraction = r.m_hitFraction;
-        if (!ExactRay(world, *c, rayFrom, rayTo, fraction, hit.normal)) return m_closestHitFraction;
+        if (!c || IsPrimitive(*c)) return m_closestHitFraction;
         hit.normal.safeNormalize();
+        Take(hit, r.m_hitFraction);
+        if (!collectAll) m_closestHitFraction = bestFraction;
+        return m_closestHitFraction;
+    }
+    // True when c is a primitive, now tested.
+    bool TestPrimitive(ColliderRecord& c) const {
+        if (!IsPrimitive(c)) return false;
+        QueryHit hit;
+        float fraction = 1.f;
+        if (!ExactRay(world, c, rayFrom, rayTo, fraction, hit.normal)) return true;
+        hit.collider = &c;
+        hit.normal.safeNormalize();
+        Take(hit, fraction);
+        return true;
+    }
+    void Take(QueryHit& hit, float fraction) const {
         hit.point = rayFrom.lerp(rayTo, fraction);
         hit.distance = fraction * (rayTo - rayFrom).length();
         if (collectAll) {
             all.Add(hit);
-            return m_closestHitFraction;
-        }
-        if (fraction <= m_closestHitFraction) {
-            m_closestHitFraction = fraction;
-            m_collisionObject = r.m_collisionObject;
+        } else if (!best.collider || fraction < bestFraction) {
+            bestFraction = fraction;
             best = hit;
         }
-        return m_closestHitFraction;
     }
     bool collectAll;
     btVector3 rayFrom, rayTo;
-    QueryHit best;
-    NearestPerCollider all;
+    mutable float bestFraction = 1.f;
+    mutable QueryHit best;
+    mutable NearestPerCollider all;
 };
 
 struct SweepCallback : FilteredCallback<btCollisionWorld::ConvexResultCallback> {
@@ -498,6 +527,17 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
     btVector3 from = detail::ToBt(ray.origin), to = detail::ToBt(ray.origin + ray.direction * reach);
     btCollisionObject* object = detail::ObjectOf(*native_);
     if (!object) return false;
+    if (detail::IsPrimitive(*native_)) {
+        detail::QueryHit h;
+        float fraction = 1.f;
+        if (!detail::ExactRay(*w, *native_, from, to, fraction, h.normal)) return false;
+        h.collider = native_;
+        h.point = from.lerp(to, fraction);
+        h.normal.safeNormalize();
+        h.distance = fraction * reach;
+        w->FillHit(h, hit);
+        return true;
+    }
     btCollisionWorld::ClosestRayResultCallback cb(from, to);
     btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
                                     btTransform(btQuaternion::getIdentity(), to), object, native_->shape.get(),

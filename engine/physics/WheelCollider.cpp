@@ -25,21 +25,6 @@ float WheelFrictionCurve::Evaluate(float slip) const {
     return extremumValue + (asymptoteValue - extremumValue) * u * u * (3.f - 2.f * u);
 }
 
-WheelCollider::WheelCollider(const WheelCollider& other)
-    : Component(other),
-      center(other.center),
-      radius(other.radius),
-      suspensionDistance(other.suspensionDistance),
-      suspensionSpring(other.suspensionSpring),
-      mass(other.mass),
-      wheelDampingRate(other.wheelDampingRate),
-      forceAppPointDistance(other.forceAppPointDistance),
-      forwardFriction(other.forwardFriction),
-      sidewaysFriction(other.sidewaysFriction),
-      motorTorque(other.motorTorque),
-      brakeTorque(other.brakeTorque),
-      steerAngle(other.steerAngle) {}
-
 WheelCollider::~WheelCollider() {
     if (registered_)
         if (auto* w = detail::FindWorld()) w->RemoveWheel(*this);

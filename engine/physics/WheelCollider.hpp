@@ -19,6 +19,7 @@ struct WheelFrictionCurve {
 
     // Grip factor at |slip| (stiffness not applied).
     float Evaluate(float slip) const;
+    bool operator==(const WheelFrictionCurve&) const = default;
 };
 
 // Spring and damper of a suspension; targetPosition is the rest point along the travel
@@ -28,6 +29,7 @@ struct JointSpring {
     float spring = 35000.f;
     float damper = 4500.f;
     float targetPosition = 0.5f;
+    bool operator==(const JointSpring&) const = default;
 };
 
 // The contact of a wheel with the ground during the last fixed step.
@@ -42,17 +44,8 @@ struct WheelHit {
     Ref<Collider> collider;
 };
 
-// A ray-cast wheel on a child of a body. Each fixed step it casts from its centre down the
-// object's -up over suspensionDistance + radius, pushes the body up with the suspension and
-// along the ground with its tyre forces, and spins under motor, brake, ground and damping
-// torques.
-class WheelCollider : public Component {
-public:
-    WheelCollider() = default;
-    // A copy takes the settings; the spin and the contact start afresh.
-    WheelCollider(const WheelCollider& other);
-    ~WheelCollider() override;
-
+// What a wheel is set up with; a copy of the wheel takes all of it.
+struct WheelColliderSettings {
     Vector3 center{0.f};            // local
     float radius = 0.5f;
     float suspensionDistance = 0.3f;
@@ -65,6 +58,23 @@ public:
     float motorTorque = 0.f;  // N·m, positive drives forward
     float brakeTorque = 0.f;  // N·m, never negative
     float steerAngle = 0.f;   // degrees about the object's up, positive to the right
+
+    bool operator==(const WheelColliderSettings&) const = default;
+};
+
+// A ray-cast wheel on a child of a body. Each fixed step it casts from its centre down the
+// object's -up over suspensionDistance + radius, pushes the body up with the suspension and
+// along the ground with its tyre forces, and spins under motor, brake, ground and damping
+// torques.
+class WheelCollider : public Component, public WheelColliderSettings {
+public:
+    WheelCollider() = default;
+    // A copy takes the settings; the spin and the contact start afresh.
+    WheelCollider(const WheelCollider& other) : Component(other), WheelColliderSettings(other) {}
+    ~WheelCollider() override;
+
+    const WheelColliderSettings& settings() const { return *this; }
+    WheelColliderSettings& settings() { return *this; }
 
     float rpm() const;
     bool isGrounded() const { return state_.grounded; }

@@ -5,80 +5,12 @@
 #include "engine/math/Mathf.hpp"
 #include "engine/math/Vector.hpp"
 #include "engine/physics/WheelCollider.hpp"
-#include "tests/engine/physics/PhysicsScene.hpp"
+#include "tests/engine/physics/WheelCar.hpp"
 #include "tests/support/TestRuntime.hpp"
 
 namespace eng {
 namespace {
-
-// A 1,500 kg car: a box body and four wheels; front wheels first.
-struct Car {
-    Rigidbody* body = nullptr;
-    WheelCollider* wheels[4] = {};
-    WheelCollider* fl() const { return wheels[0]; }
-    WheelCollider* fr() const { return wheels[1]; }
-    WheelCollider* rl() const { return wheels[2]; }
-    WheelCollider* rr() const { return wheels[3]; }
-    float Speed() const { return glm::length(body->velocity()); }
-    float ForwardSpeed() const { return glm::dot(body->velocity(), body->transform().forward()); }
-    void Motor(float front, float rear) {
-        for (int i = 0; i < 4; ++i) wheels[i]->motorTorque = i < 2 ? front : rear;
-    }
-    void Brake(float torque) {
-        for (auto* w : wheels) w->brakeTorque = torque;
-    }
-    void Steer(float degrees) {
-        wheels[0]->steerAngle = wheels[1]->steerAngle = degrees;
-    }
-};
-
-constexpr float kRadius = 0.35f;
-constexpr float kTravel = 0.2f;
-constexpr float kWheelY = -0.3f;  // wheel centres below the body's origin
-
-Car MakeCar(Vector3 position) {
-    Car car;
-    SceneObject* o = SceneObject::Create("Car");
-    o->transform().SetPosition(position);
-    SceneObject* shell = SceneObject::Create("Shell", &o->transform());
-    shell->AddComponent<BoxCollider>()->SetSize(Vector3(1.8f, 0.6f, 4.f));
-    shell->tag = "Vehicle";
-    car.body = o->AddComponent<Rigidbody>();
-    car.body->SetMass(1500);
-    car.body->SetCenterOfMass(Vector3(0, -0.2f, 0));
-    const Vector3 spots[4] = {{-0.8f, kWheelY, 1.3f}, {0.8f, kWheelY, 1.3f}, {-0.8f, kWheelY, -1.3f}, {0.8f, kWheelY, -1.3f}};
-    const char* names[4] = {"FL", "FR", "RL", "RR"};
-    for (int i = 0; i < 4; ++i) {
-        SceneObject* w = SceneObject::Create(names[i], &o->transform());
-        w->transform().SetLocalPosition(spots[i]);
-        auto* wc = w->AddComponent<WheelCollider>();
-        wc->radius = kRadius;
-        wc->suspensionDistance = kTravel;
-        wc->mass = 20;
-        car.wheels[i] = wc;
-    }
-    return car;
-}
-
-// The height of the body's origin when every wheel sits at its target.
-float RestHeight(float target = 0.5f) { return -kWheelY + target * kTravel + kRadius; }
-
-struct Track {
-    test::Runtime rt;
-    Car car;
-    explicit Track(Vector3 start = Vector3(0, 1.2f, 0)) {
-        test::Floor(500);
-        car = MakeCar(start);
-    }
-    void Run(float seconds) { rt.Steps(static_cast<int>(std::lround(seconds / 0.02f))); }
-    // Settled, then rolling straight ahead at speed with the wheels turning along.
-    void Launch(float speed) {
-        Run(1);
-        car.body->SetVelocity(Vector3(0, 0, speed));
-        for (auto* w : car.wheels) w->state().angularVelocity = speed / kRadius;
-        rt.Step();
-    }
-};
+using namespace eng::test;
 
 TEST(WheelTest, SettlesAtTheSuspensionsRestHeight) {
     for (float target : {0.5f, 0.2f, 0.9f}) {
@@ -225,6 +157,41 @@ TEST(WheelTest, CurveRisesToTheExtremumAndLevelsAtTheAsymptote) {
         EXPECT_LT(c.Evaluate(s), last);
         last = c.Evaluate(s);
     }
+}
+
+TEST(WheelTest, TemplateCopyKeepsEverySettingAndStartsAfresh) {
+    test::Runtime rt;
+    SceneObject* tpl = SceneObject::Create("Template");
+    tpl->AddComponent<Rigidbody>()->SetMass(900);
+    SceneObject* wheel = SceneObject::Create("Wheel", &tpl->transform());
+    auto* w = wheel->AddComponent<WheelCollider>();
+    WheelColliderSettings& s = w->settings();
+    s.center = Vector3(0.1f, 0.2f, 0.3f);
+    s.radius = 0.41f;
+    s.suspensionDistance = 0.17f;
+    s.suspensionSpring = {52000, 3100, 0.35f};
+    s.mass = 33;
+    s.wheelDampingRate = 0.7f;
+    s.forceAppPointDistance = 0.12f;
+    s.forwardFriction = {0.3f, 1.2f, 0.9f, 0.6f, 0.8f};
+    s.sidewaysFriction = {0.25f, 1.1f, 0.6f, 0.7f, 0.9f};
+    s.motorTorque = 120;
+    s.brakeTorque = 40;
+    s.steerAngle = 12;
+    ASSERT_FALSE(s == WheelColliderSettings());
+    tpl->SetActive(false);
+    rt.Steps(5);
+    w->state().angularVelocity = 42;
+    w->state().extension = 0.1f;
+
+    SceneObject* copy = Instantiate(*tpl, Vector3(0, 10, 0), Quaternion(1, 0, 0, 0));
+    copy->SetActive(true);
+    auto* c = copy->transform().GetChild(0)->sceneObject().GetComponent<WheelCollider>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->settings() == w->settings());
+    EXPECT_EQ(c->state().angularVelocity, 0.f);
+    EXPECT_EQ(c->state().extension, 0.f);
+    EXPECT_FALSE(c->isGrounded());
 }
 
 }  // namespace
