@@ -20,8 +20,8 @@ int MeshBuilder::Vertex(Vector3 p, Vector3 n, Vector2 uv) {
 void MeshBuilder::Triangle(int a, int b, int c, int subMesh) {
     Vector3 facing = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
     Vector3 outward = normals[a] + normals[b] + normals[c];
-    // Clockwise seen from the front in the engine's left-handed space: the cross product points away.
-    if (glm::dot(facing, outward) > 0) std::swap(b, c);
+    // Front faces have (b - a) x (c - a) along their normal.
+    if (glm::dot(facing, outward) < 0) std::swap(b, c);
     if (static_cast<int>(subMeshes.size()) <= subMesh) subMeshes.resize(static_cast<size_t>(subMesh) + 1);
     subMeshes[static_cast<size_t>(subMesh)].insert(subMeshes[static_cast<size_t>(subMesh)].end(), {a, b, c});
 }
@@ -146,16 +146,15 @@ std::shared_ptr<Mesh> AsphaltWall() {
         v[f.b0] = {f.x, f.yBottom, f.z0}, v[f.t0] = {f.x, f.yTop, f.z0};
         v[f.b1] = {f.x, f.yBottom, f.z1}, v[f.t1] = {f.x, f.yTop, f.z1};
         for (int i : {f.b0, f.t0, f.b1, f.t1}) n[i] = normal, uv[i] = {v[i].y, v[i].z};
-        // Clockwise seen from the normal side.
+        // Front faces have (b - a) x (c - a) along their normal.
         Vector3 e1 = v[f.t0] - v[f.b0], e2 = v[f.t1] - v[f.b0];
-        bool cw = glm::dot(glm::cross(e1, e2), normal) < 0;
-        if (cw) tris.insert(tris.end(), {f.b0, f.t0, f.t1, f.b0, f.t1, f.b1});
+        if (glm::dot(glm::cross(e1, e2), normal) > 0) tris.insert(tris.end(), {f.b0, f.t0, f.t1, f.b0, f.t1, f.b1});
         else tris.insert(tris.end(), {f.b0, f.t1, f.t0, f.b0, f.b1, f.t1});
     }
     // Wall tops over the top vertices of the inner and outer faces.
     auto cap = [&](int a, int b, int c) {
         Vector3 e1 = v[b] - v[a], e2 = v[c] - v[a];
-        if (glm::dot(glm::cross(e1, e2), Vector3(0, 1, 0)) < 0) tris.insert(tris.end(), {a, b, c});
+        if (glm::dot(glm::cross(e1, e2), Vector3(0, 1, 0)) > 0) tris.insert(tris.end(), {a, b, c});
         else tris.insert(tris.end(), {a, c, b});
     };
     // Outer top at z 0 and 1, inner tops at z 0, 0.5 and 1.

@@ -19,10 +19,18 @@ using namespace eng;
 using K = TrackPieceKind;
 
 void Build(Scene&) {
+    BuiltTrack track = BuildTrack(TrackPiecesDescription());
+    auto* view = track.root->AddComponent<FollowPointsView>();
+    view->points = track.followPoints;
+    Vector3 lo(1e9f), hi(-1e9f);
+    for (const auto& p : track.followPoints) lo = glm::min(lo, p.position), hi = glm::max(hi, p.position);
+    Vector3 centre = (lo + hi) * 0.5f;
+    float extent = glm::length(hi - lo);
+
     auto* cameraObject = SceneObject::Create("Main Camera");
     cameraObject->tag = "MainCamera";
-    cameraObject->transform().SetPosition({-150, 150, -60});
-    cameraObject->transform().LookAt({10, 0, 150});
+    cameraObject->transform().SetPosition(centre + Vector3(-0.45f, 0.55f, -0.35f) * extent);
+    cameraObject->transform().LookAt(centre);
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->clearFlags = CameraClearFlags::SolidColor;
     camera->backgroundColor = Color(0.55f, 0.75f, 0.95f, 1);
@@ -45,10 +53,6 @@ void Build(Scene&) {
     auto* floor = ground->AddComponent<BoxCollider>();
     floor->SetSize({1200, 1, 1200});
     floor->SetCenter({0, -0.5f, 0});
-
-    BuiltTrack track = BuildTrack(TrackPiecesDescription());
-    auto* view = track.root->AddComponent<FollowPointsView>();
-    view->points = track.followPoints;
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ void Annulus(Part& out, float inner, float outer, int s) {
     }
     for (int i = 0; i < s; ++i) {
         int a0 = base + 2 * i, b0 = a0 + 1, a1 = base + 2 * ((i + 1) % s), b1 = a1 + 1;
-        // Clockwise seen from above.
+        // Facing up: (b - a) x (c - a) points along +y.
         out.tris.insert(out.tris.end(), {a0, a1, b1, a0, b1, b0});
     }
 }
