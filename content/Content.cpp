@@ -1,5 +1,6 @@
 #include "content/Content.hpp"
 
+#include "content/AdsOverlayScene.hpp"
 #include "content/FoundationContent.hpp"
 #include "content/ServicesContent.hpp"
 #include "content/ViewTestScene.hpp"
@@ -15,6 +16,7 @@ void RegisterScenes() {
     });
     RegisterViewTestScene();
     RegisterTrackPiecesScene();
+    RegisterAdsOverlayScenes();
 }
 
 void Install() { InstallFoundation(); }
