@@ -4,6 +4,7 @@
 #include "content/FoundationContent.hpp"
 #include "content/ServicesContent.hpp"
 #include "content/ViewTestScene.hpp"
+#include "content/track/TrackPiecesScene.hpp"
 #include "content/vehicle/DriveTestScene.hpp"
 #include "engine/core/Runtime.hpp"
 
@@ -16,6 +17,7 @@ void RegisterScenes() {
     });
     RegisterViewTestScene();
     RegisterDriveTestScene();
+    RegisterTrackPiecesScene();
     RegisterAdsOverlayScenes();
 }
 
