@@ -4,6 +4,8 @@
 #include "content/FoundationContent.hpp"
 #include "content/ServicesContent.hpp"
 #include "content/ViewTestScene.hpp"
+#include "content/track/TrackPiecesScene.hpp"
+#include "content/vehicle/DriveTestScene.hpp"
 #include "engine/core/Runtime.hpp"
 
 namespace content {
@@ -14,6 +16,8 @@ void RegisterScenes() {
         BuildServices(scene);
     });
     RegisterViewTestScene();
+    RegisterDriveTestScene();
+    RegisterTrackPiecesScene();
     RegisterAdsOverlayScenes();
 }
 
