@@ -1,5 +1,6 @@
 #include "content/Content.hpp"
 
+#include "content/AdsOverlayScene.hpp"
 #include "content/FoundationContent.hpp"
 #include "content/ServicesContent.hpp"
 #include "content/ViewTestScene.hpp"
@@ -13,6 +14,7 @@ void RegisterScenes() {
         BuildServices(scene);
     });
     RegisterViewTestScene();
+    RegisterAdsOverlayScenes();
 }
 
 void Install() { InstallFoundation(); }
