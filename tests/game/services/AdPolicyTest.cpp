@@ -3,6 +3,7 @@
 
 #include "engine/core/Resources.hpp"
 #include "game/ads/AdsOverlay.hpp"
+#include "engine/core/Prefs.hpp"
 #include "game/ads/BaseOverriderNetwork.hpp"
 #include "game/foundation/records/UserData.hpp"
 #include "game/services/ads/AdsUtility.hpp"
@@ -139,5 +140,46 @@ TEST_F(AdPolicy, ConsentRegisteredByTheHomeSceneSetsTheAnalyticsUserIdOnlyWhenGi
     EXPECT_EQ(userIds(), 1);
     EXPECT_EQ(Net(0)->initCount, 1);
     GDPRScript::makeConsent = nullptr;
+    Analytics::TrackerController::_instance = {};
+}
+
+TEST_F(AdPolicy, RemoteInitializeBuildsTheNetworksBeforeItFetches) {
+    MakeController(kList)->sceneObject().AddComponent<Mediora::BaseOverriderNetwork>()->controller =
+        MDRController::instance;
+    auto* remote = RemoteConfigControl::Instance();
+    remote->Initialize();
+    ASSERT_NE(Net(0), nullptr);  // built at once, the fetch still out
+    EXPECT_FALSE(remote->isDataFetched);
+    EXPECT_EQ(eng::Prefs::GetString("remote_ads"), kList);
+    auto lines = rt->logs().Lines();
+    std::vector<std::string> order;
+    for (auto& l : lines)
+        for (const char* t : {"start init ads : ", "RemoteConfig configured and ready!", "Fetching data..."})
+            if (l.text.rfind(t, 0) == 0) order.push_back(t);
+    EXPECT_EQ(order, (std::vector<std::string>{"start init ads : ", "RemoteConfig configured and ready!",
+                                               "Fetching data..."}));
+    EXPECT_TRUE(rt->StepUntil([&] { return remote->isDataFetched; }, 3));
+    RemoteConfigControl::ResetStatics();
+}
+
+TEST_F(AdPolicy, WithoutFirebaseNoNetworkIsBuiltAndRewardedShowsTheToast) {
+    Analytics::TrackerController::_instance = {};
+    Analytics::Tracker::RemoveAllOnFirebaseReady();
+    sdk::common::SdkProfile::Set({{"firebase", {{"dependencyStatus", "UnavailableOther"}}}});
+    MakeController(kList)->sceneObject().AddComponent<Mediora::BaseOverriderNetwork>()->controller =
+        MDRController::instance;
+    eng::SceneObject::Create("Tracker")->AddComponent<Analytics::TrackerController>();
+    Analytics::Tracker::AddOnFirebaseReady([] { RemoteConfigControl::Instance()->Initialize(); });
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_EQ(Net(0), nullptr);
+    int rewarded = 0, closed = 0;
+    AdsUtility::ShowRewarded("skip", [&] { ++rewarded; });
+    AdsUtility::ShowInterstitial("replay", [&] { ++closed; });
+    Frame();
+    EXPECT_EQ(rewarded, 0);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(Mediora::MedioraToast::CurrentText(), MDRController::kNotReadyMessage);
+    sdk::common::SdkProfile::Reset();
+    Analytics::Tracker::RemoveAllOnFirebaseReady();
     Analytics::TrackerController::_instance = {};
 }

@@ -241,7 +241,9 @@ TEST_F(AdReporting, RevenueVariants) {
         }
         for (auto& e : Events()) {
             EXPECT_FALSE(e["params"].contains("ad_nework")) << c.name;
-            if (e["params"].contains("currency")) EXPECT_EQ(e["params"]["currency"], "USD") << c.name;
+            if (e["params"].contains("currency")) {
+                EXPECT_EQ(e["params"]["currency"], "USD") << c.name;
+            }
         }
         if (std::string(c.name) == "publisher revenue") {
             EXPECT_EQ(Events("ad_revenue_with_threshold")[0]["params"]["ad_platform"], "ZVAD");
