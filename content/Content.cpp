@@ -4,6 +4,7 @@
 #include "content/FoundationContent.hpp"
 #include "content/ServicesContent.hpp"
 #include "content/ViewTestScene.hpp"
+#include "content/track/TrackPiecesScene.hpp"
 #include "engine/core/Runtime.hpp"
 
 namespace content {
@@ -14,6 +15,7 @@ void RegisterScenes() {
         BuildServices(scene);
     });
     RegisterViewTestScene();
+    RegisterTrackPiecesScene();
     RegisterAdsOverlayScenes();
 }
 
