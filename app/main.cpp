@@ -15,6 +15,7 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
+#include "sdk/common/SdkProfile.hpp"
 
 namespace {
 
@@ -154,6 +155,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<eng::backend::WindowBackend> backend;
     if (window) backend = std::make_unique<eng::backend::WindowBackend>(runtime, std::move(window));
 
+    // The SDK stand-ins follow the chosen profile, else the content's default one.
+    sdk::common::SdkProfile::Load(options.sdkProfile.empty() ? runtime.contentDir() / "sdk" / "default.json"
+                                                             : std::filesystem::path(options.sdkProfile));
     content::Install();
     int status = 0;
     if (!options.scene.empty()) {

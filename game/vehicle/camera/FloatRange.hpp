@@ -1,0 +1,6 @@
+#pragma once
+
+struct FloatRange {
+    float min = 0;
+    float max = 0;
+};
