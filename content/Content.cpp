@@ -1,8 +1,10 @@
 #include "content/Content.hpp"
 
+#include "content/AdsOverlayScene.hpp"
 #include "content/FoundationContent.hpp"
 #include "content/ServicesContent.hpp"
 #include "content/ViewTestScene.hpp"
+#include "content/track/TrackPiecesScene.hpp"
 #include "engine/core/Runtime.hpp"
 
 namespace content {
@@ -13,6 +15,8 @@ void RegisterScenes() {
         BuildServices(scene);
     });
     RegisterViewTestScene();
+    RegisterTrackPiecesScene();
+    RegisterAdsOverlayScenes();
 }
 
 void Install() { InstallFoundation(); }
