@@ -65,7 +65,7 @@ AdMobFullScreenAds::~AdMobFullScreenAds() {
 void AdMobFullScreenAds::CloseThroughController(Action continuation) {
     // AdMob closes without the shielded close path: the interval restarts and the shield goes at once.
     auto* controller = MDRController::instance;
-    RunDroppingExceptions(
+    Internal::RunDroppingExceptions(
         [&] {
             if (controller) controller->HideAdsAction();
             if (continuation) continuation();

@@ -115,7 +115,7 @@ bool MaxInterstitialAds::IsBidFloor(const std::string& id) const {
 void MaxInterstitialAds::Subscribe() {
     auto& e = MaxSdkCallbacks::Interstitial();
     std::weak_ptr<int> life = LifeToken();
-    Subscribe(e.OnAdLoadedEvent, [this, life](std::string id, AdInfo info) {
+    Listen(e.OnAdLoadedEvent, [this, life](std::string id, AdInfo info) {
         if (!life.lock()) return;
         OnMain("InterstitialLoaded", [this, id, info] {
             if (info.adFormat == "INTER") MaxNetworkManager::revenueInter = info.revenue;
@@ -125,7 +125,7 @@ void MaxInterstitialAds::Subscribe() {
             OnLoadSuccess(c);
         });
     });
-    Subscribe(e.OnAdLoadFailedEvent, [this, life](std::string id, ErrorInfo error) {
+    Listen(e.OnAdLoadFailedEvent, [this, life](std::string id, ErrorInfo error) {
         if (!life.lock()) return;
         OnMain("InterstitialLoadFailed", [this, id, error] {
             if (!IsBidFloor(id)) return;
@@ -146,25 +146,25 @@ void MaxInterstitialAds::Subscribe() {
                 AdErrorContent{adFormat, adPlatform, error.mediatedNetworkErrorMessage, error.message});
         });
     });
-    Subscribe(e.OnAdDisplayFailedEvent, [this, life](std::string id, ErrorInfo error, AdInfo info) {
+    Listen(e.OnAdDisplayFailedEvent, [this, life](std::string id, ErrorInfo error, AdInfo info) {
         if (!life.lock()) return;
         OnMain("InterstitialDisplayFailed", [this, id, error, info] {
             if (IsBidFloor(id)) OnAdDisplayFailed(1, FailContent(error, info));
         });
     });
-    Subscribe(e.OnAdHiddenEvent, [this, life](std::string id, AdInfo info) {
+    Listen(e.OnAdHiddenEvent, [this, life](std::string id, AdInfo info) {
         if (!life.lock()) return;
         OnMain("InterstitialHidden", [this, id, info] {
             if (IsBidFloor(id)) OnAdClosed(1, Content(info, true));
         });
     });
-    Subscribe(e.OnAdClickedEvent, [this, life](std::string id, AdInfo info) {
+    Listen(e.OnAdClickedEvent, [this, life](std::string id, AdInfo info) {
         if (!life.lock()) return;
         OnMain("InterstitialClicked", [this, id, info] {
             if (IsBidFloor(id)) MedioraEvent::OnAdsClick.Invoke(Content(info, true));
         });
     });
-    Subscribe(e.OnAdRevenuePaidEvent, [this, life](std::string id, AdInfo info) {
+    Listen(e.OnAdRevenuePaidEvent, [this, life](std::string id, AdInfo info) {
         if (!life.lock()) return;
         // Reported where the SDK delivers it.
         MaxNetworkManager::OnAdsRevenue.Invoke(&info, std::string("Interstitial"), position, IsBidFloor(id));
@@ -211,33 +211,33 @@ void MaxRewardAds::Subscribe() {
     std::weak_ptr<int> life = LifeToken();
     // The SDK's events are global for every rewarded unit: each unit acts only on its own id.
     auto mine = [this, life](const std::string& id) { return life.lock() && id == adId; };
-    Subscribe(e.OnAdLoadedEvent, [this, mine](std::string id, AdInfo info) {
+    Listen(e.OnAdLoadedEvent, [this, mine](std::string id, AdInfo info) {
         if (!mine(id)) return;
         OnMain("RewardedLoaded", [this, info] { OnLoadSuccess(Content(info, false)); });
     });
-    Subscribe(e.OnAdLoadFailedEvent, [this, mine](std::string id, ErrorInfo error) {
+    Listen(e.OnAdLoadFailedEvent, [this, mine](std::string id, ErrorInfo error) {
         if (!mine(id)) return;
         OnMain("RewardedLoadFailed", [this, error] {
             OnLoadFailed(AdErrorContent{adFormat, adPlatform, error.mediatedNetworkErrorMessage, error.message});
         });
     });
-    Subscribe(e.OnAdDisplayFailedEvent, [this, mine](std::string id, ErrorInfo error, AdInfo info) {
+    Listen(e.OnAdDisplayFailedEvent, [this, mine](std::string id, ErrorInfo error, AdInfo info) {
         if (!mine(id)) return;
         OnMain("RewardedDisplayFailed", [this, error, info] { OnAdDisplayFailed(1, FailContent(error, info)); });
     });
-    Subscribe(e.OnAdHiddenEvent, [this, mine](std::string id, AdInfo info) {
+    Listen(e.OnAdHiddenEvent, [this, mine](std::string id, AdInfo info) {
         if (!mine(id)) return;
         OnMain("RewardedHidden", [this, info] { OnAdClosed(1, Content(info, true)); });
     });
-    Subscribe(e.OnAdClickedEvent, [this, mine](std::string id, AdInfo info) {
+    Listen(e.OnAdClickedEvent, [this, mine](std::string id, AdInfo info) {
         if (!mine(id)) return;
         OnMain("RewardedClicked", [this, info] { MedioraEvent::OnAdsClick.Invoke(Content(info, true)); });
     });
-    Subscribe(e.OnAdReceivedRewardEvent, [this, mine](std::string id, sdk::max::Reward, AdInfo) {
+    Listen(e.OnAdReceivedRewardEvent, [this, mine](std::string id, sdk::max::Reward, AdInfo) {
         if (!mine(id)) return;
         Post("Reward", LifeToken(), [this] { Reward(); }, 0.05f);
     });
-    Subscribe(e.OnAdRevenuePaidEvent, [this, mine](std::string id, AdInfo info) {
+    Listen(e.OnAdRevenuePaidEvent, [this, mine](std::string id, AdInfo info) {
         if (!mine(id)) return;
         MaxNetworkManager::OnAdsRevenue.Invoke(&info, std::string("Rewarded_Video"), position, true);
     });
@@ -283,7 +283,7 @@ MaxBannerAds::MaxBannerAds(std::string id, int priority, std::string platform)
     auto& e = MaxSdkCallbacks::Banner();
     std::weak_ptr<int> life = life_;
     auto mine = [this, life](const std::string& id) { return life.lock() && id == adId; };
-    Subscribe(e.OnAdLoadedEvent, [this, mine](std::string id, AdInfo info) {
+    Listen(e.OnAdLoadedEvent, [this, mine](std::string id, AdInfo info) {
         if (!mine(id)) return;
         OnMain("BannerLoaded", [this, info] {
             MaxNetworkManager::revenueBanner = info.revenue;
@@ -294,7 +294,7 @@ MaxBannerAds::MaxBannerAds(std::string id, int priority, std::string platform)
             MedioraEvent::OnAdsDisplay.Invoke(c);
         });
     });
-    Subscribe(e.OnAdLoadFailedEvent, [this, mine](std::string id, ErrorInfo error) {
+    Listen(e.OnAdLoadFailedEvent, [this, mine](std::string id, ErrorInfo error) {
         if (!mine(id)) return;
         OnMain("BannerLoadFailed", [this, error] {
             adStatus = AdsStatus::LOAD_FAILED;
@@ -313,7 +313,7 @@ MaxBannerAds::MaxBannerAds(std::string id, int priority, std::string platform)
             }, Internal::AdsUnit::RetryDelay(retryAttempt));
         });
     });
-    Subscribe(e.OnAdClickedEvent, [this, mine](std::string id, AdInfo info) {
+    Listen(e.OnAdClickedEvent, [this, mine](std::string id, AdInfo info) {
         if (!mine(id)) return;
         OnMain("BannerClicked", [this, info] {
             if (MDRController::instance) MDRController::instance->ignoreAdsReturn = true;
@@ -321,7 +321,7 @@ MaxBannerAds::MaxBannerAds(std::string id, int priority, std::string platform)
                 AdContent{"Banner", adPlatform, info.networkName, info.adUnitIdentifier, std::nullopt, std::nullopt});
         });
     });
-    Subscribe(e.OnAdRevenuePaidEvent, [mine](std::string id, AdInfo info) {
+    Listen(e.OnAdRevenuePaidEvent, [mine](std::string id, AdInfo info) {
         if (!mine(id)) return;
         MaxNetworkManager::OnAdsRevenue.Invoke(&info, std::string("Banner"), std::string("banner"), true);
     });

@@ -35,7 +35,7 @@ protected:
     void Open(bool shield, std::function<void()> show);
     // Adds a handler to an SDK event and remembers how to take it off again.
     template <class Ev, class F>
-    void Subscribe(Ev& event, F handler) {
+    void Listen(Ev& event, F handler) {
         auto token = event.Add(std::move(handler));
         unsubscribe_.push_back([&event, token] { event.Remove(token); });
     }
@@ -93,7 +93,7 @@ private:
     void InitBanner();
     void OnMain(const char* name, std::function<void()> fn, float delay = -1);
     template <class Ev, class F>
-    void Subscribe(Ev& event, F handler) {
+    void Listen(Ev& event, F handler) {
         auto token = event.Add(std::move(handler));
         unsubscribe_.push_back([&event, token] { event.Remove(token); });
     }
