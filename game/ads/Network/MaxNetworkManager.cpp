@@ -194,7 +194,7 @@ bool MaxInterstitialAds::ShowAds(Action callback, const std::string& adsPosition
     if (!BeginShow(std::move(callback), nullptr, adsPosition)) return false;
     MaxBaseAds::position = adsPosition;
     std::string id = adId;
-    Open(true, [id] { MaxSdk::ShowInterstitial(id); });
+    Open(true, [id, adsPosition] { MaxSdk::ShowInterstitial(id, adsPosition); });
     return true;
 }
 
@@ -272,7 +272,7 @@ bool MaxRewardAds::ShowAds(Action callback, Action rewardAction, const std::stri
     if (!BeginShow(std::move(callback), std::move(rewardAction), adsPosition)) return false;
     MaxBaseAds::position = adsPosition;
     std::string id = adId;
-    Open(false, [id] { MaxSdk::ShowRewardedAd(id); });
+    Open(false, [id, adsPosition] { MaxSdk::ShowRewardedAd(id, adsPosition); });
     return true;
 }
 

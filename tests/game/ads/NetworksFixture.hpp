@@ -66,7 +66,8 @@ protected:
         auto tpl = [](const char* name, auto* tag) {
             using T = std::remove_pointer_t<decltype(tag)>;
             auto* t = eng::Templates::Create(name);
-            t->template AddComponent<T>();
+            auto* n = t->template AddComponent<T>();
+            if constexpr (std::is_same_v<T, Mediora::Network::Zorvan::ZorvanNetworkManager>) n->adPlatform = "ZVAD";
             return t;
         };
         auto* c = MakeController(list);
