@@ -5,6 +5,7 @@
 #include "content/ServicesContent.hpp"
 #include "content/ViewTestScene.hpp"
 #include "content/track/TrackPiecesScene.hpp"
+#include "content/vehicle/DriveTestScene.hpp"
 #include "engine/core/Runtime.hpp"
 
 namespace content {
@@ -15,6 +16,7 @@ void RegisterScenes() {
         BuildServices(scene);
     });
     RegisterViewTestScene();
+    RegisterDriveTestScene();
     RegisterTrackPiecesScene();
     RegisterAdsOverlayScenes();
 }
