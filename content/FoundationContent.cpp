@@ -153,7 +153,6 @@ void InstallFoundation() {
     for (const auto& price : kCarPrices) BuildCar(price);
     BuildTrucks();
     for (const char* wheel : {"Wheel_01", "Wheel_02", "Wheel_03", "Wheel_04", "Wheel_05"}) eng::Templates::Create(wheel);
-    for (const char* hero : {"TPS_Spider", "TPS_Chimp", "TPS_Spider_Black", "TPS_Ranger"}) eng::Templates::Create(hero);
 
     AddClip("sfx_button_click", 0.04, Click);
     AddClip("sfx_popup_show", 0.15, PopupShow);
