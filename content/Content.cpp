@@ -1,6 +1,8 @@
 #include "content/Content.hpp"
 
+#include "content/AdsOverlayScene.hpp"
 #include "content/FoundationContent.hpp"
+#include "content/ServicesContent.hpp"
 #include "content/characters/CharacterContent.hpp"
 #include "content/characters/WalkTestScene.hpp"
 #include "content/ViewTestScene.hpp"
@@ -9,8 +11,12 @@
 namespace content {
 
 void RegisterScenes() {
-    eng::SceneManager::Register(0, "Garage", [](eng::Scene& scene) { BuildFoundationGarage(scene); });
+    eng::SceneManager::Register(0, "Garage", [](eng::Scene& scene) {
+        BuildFoundationGarage(scene);
+        BuildServices(scene);
+    });
     RegisterViewTestScene();
+    RegisterAdsOverlayScenes();
     RegisterWalkTestScene();
 }
 

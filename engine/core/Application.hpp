@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -14,7 +15,9 @@ struct Application {
     static void SetTargetFrameRate(int fps);
     static bool isMobilePlatform() { return false; }
     static void OpenURL(const std::string& url);
+    // False unless a device layer (the SDK stand-ins) answers it.
     static bool internetReachable();
+    static void SetInternetReachableProvider(std::function<bool()> provider);
 };
 
 }  // namespace eng

@@ -1,18 +1,19 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/math/Types.hpp"
 #include "engine/physics/Collider.hpp"
 
 // Keeps a camera pivot out of walls: while trigger colliders overlap the pivot, a ray from the
-// followed point toward the pivot puts it in front of the wall.
+// followed point puts the pivot just in front of the nearest of them.
 class CameraCollision : public eng::Behaviour {
 public:
-    float offset = 0.2f;
-    int isOverlap = 0;
-    eng::Ref<eng::Collider> overlapCollider;
-    bool triggerExit = false;
-    eng::Vector3 localPosition{0.f};
+    float offset = 0.2f;  // kept in front of a hit
+    int isOverlap = 0;    // trigger colliders overlapping the pivot now
+    eng::Ref<eng::Collider> overlapCollider;  // the one that entered last
+    bool triggerExit = false;                 // the last overlap just ended
+    eng::Vector3 localPosition{0};            // rest local position
     float raycastLength = 0;
 
     void ResetState();
@@ -21,4 +22,8 @@ public:
 
     void OnTriggerEnter(eng::Collider& other) override;
     void OnTriggerExit(eng::Collider& other) override;
+
+private:
+    void Prune();
+    std::vector<eng::Ref<eng::Collider>> overlaps_;
 };
