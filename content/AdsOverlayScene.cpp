@@ -31,6 +31,16 @@ void BuildBackdrop() {
     text->color = Color(0.1f, 0.1f, 0.2f, 1);
 }
 
+// Raises the overlay once the scene runs, as an ad request would.
+class OverlayTrigger : public Behaviour {
+public:
+    bool toast = false;
+    void Start() override {
+        if (toast) Mediora::MDRController::Message(Mediora::MDRController::kNotReadyMessage);
+        else Mediora::MDRController::ShowLoadingShield();
+    }
+};
+
 Mediora::MDRController* BuildController() {
     auto* object = SceneObject::Create("MDRController");
     auto* controller = object->AddComponent<Mediora::MDRController>();
@@ -43,13 +53,11 @@ Mediora::MDRController* BuildController() {
 void RegisterAdsOverlayScenes() {
     SceneManager::RegisterNamed("AdsShield", [](Scene&) {
         BuildBackdrop();
-        BuildController();
-        Mediora::MDRController::ShowLoadingShield();
+        BuildController()->sceneObject().AddComponent<OverlayTrigger>();
     });
     SceneManager::RegisterNamed("AdsToast", [](Scene&) {
         BuildBackdrop();
-        BuildController();
-        Mediora::MDRController::Message(Mediora::MDRController::kNotReadyMessage);
+        BuildController()->sceneObject().AddComponent<OverlayTrigger>()->toast = true;
     });
 }
 

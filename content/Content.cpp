@@ -6,6 +6,7 @@
 #include "content/characters/CharacterContent.hpp"
 #include "content/characters/WalkTestScene.hpp"
 #include "content/ViewTestScene.hpp"
+#include "content/track/TrackPiecesScene.hpp"
 #include "engine/core/Runtime.hpp"
 
 namespace content {
@@ -16,6 +17,7 @@ void RegisterScenes() {
         BuildServices(scene);
     });
     RegisterViewTestScene();
+    RegisterTrackPiecesScene();
     RegisterAdsOverlayScenes();
     RegisterWalkTestScene();
 }
