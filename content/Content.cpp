@@ -7,6 +7,7 @@
 #include "content/characters/WalkTestScene.hpp"
 #include "content/ViewTestScene.hpp"
 #include "content/track/TrackPiecesScene.hpp"
+#include "content/vehicle/DriveTestScene.hpp"
 #include "engine/core/Runtime.hpp"
 
 namespace content {
@@ -17,6 +18,7 @@ void RegisterScenes() {
         BuildServices(scene);
     });
     RegisterViewTestScene();
+    RegisterDriveTestScene();
     RegisterTrackPiecesScene();
     RegisterAdsOverlayScenes();
     RegisterWalkTestScene();
