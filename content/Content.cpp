@@ -7,6 +7,7 @@
 #include "content/track/TrackPiecesScene.hpp"
 #include "content/vehicle/DriveTestScene.hpp"
 #include "engine/core/Runtime.hpp"
+#include "game/ads/MainThreadDispatcher.hpp"
 
 namespace content {
 
@@ -21,6 +22,10 @@ void RegisterScenes() {
     RegisterAdsOverlayScenes();
 }
 
-void Install() { InstallFoundation(); }
+void Install() {
+    InstallFoundation();
+    // SDK callbacks and the ad package's delays need the dispatcher before the first scene.
+    Mediora::MainThreadDispatcher::Initialization();
+}
 
 }  // namespace content
