@@ -3,6 +3,8 @@
 #include "content/AdsOverlayScene.hpp"
 #include "content/FoundationContent.hpp"
 #include "content/ServicesContent.hpp"
+#include "content/characters/CharacterContent.hpp"
+#include "content/characters/WalkTestScene.hpp"
 #include "content/ViewTestScene.hpp"
 #include "content/track/TrackPiecesScene.hpp"
 #include "content/vehicle/DriveTestScene.hpp"
@@ -20,10 +22,12 @@ void RegisterScenes() {
     RegisterDriveTestScene();
     RegisterTrackPiecesScene();
     RegisterAdsOverlayScenes();
+    RegisterWalkTestScene();
 }
 
 void Install() {
     InstallFoundation();
+    InstallCharacters();
     // SDK callbacks and the ad package's delays need the dispatcher before the first scene.
     Mediora::MainThreadDispatcher::Initialization();
 }
