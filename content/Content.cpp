@@ -3,8 +3,11 @@
 #include "content/AdsOverlayScene.hpp"
 #include "content/FoundationContent.hpp"
 #include "content/ServicesContent.hpp"
+#include "content/characters/CharacterContent.hpp"
+#include "content/characters/WalkTestScene.hpp"
 #include "content/ViewTestScene.hpp"
 #include "content/track/TrackPiecesScene.hpp"
+#include "content/vehicle/DriveTestScene.hpp"
 #include "engine/core/Runtime.hpp"
 
 namespace content {
@@ -15,10 +18,15 @@ void RegisterScenes() {
         BuildServices(scene);
     });
     RegisterViewTestScene();
+    RegisterDriveTestScene();
     RegisterTrackPiecesScene();
     RegisterAdsOverlayScenes();
+    RegisterWalkTestScene();
 }
 
-void Install() { InstallFoundation(); }
+void Install() {
+    InstallFoundation();
+    InstallCharacters();
+}
 
 }  // namespace content
