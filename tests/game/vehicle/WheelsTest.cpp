@@ -189,12 +189,12 @@ TEST_F(Skids, MarksLinkIntoStripsAndCloseOnesAreSkipped) {
 
 TEST_F(Skids, TheRingKeepsTheNewest1024) {
     int last = -1;
-    for (int i = 0; i < 1030; ++i) last = marks->AddSkidMark({0, 0, float(i)}, {0, 1, 0}, 1, 0.3f, last);
+    for (int i = 0; i < 1030; ++i) last = marks->AddSkidMark({0, 0, 0.5f * float(i)}, {0, 1, 0}, 1, 0.3f, last);
     EXPECT_EQ(marks->numMarks, 1030);
     EXPECT_EQ(last, 1029);
     // Slot 5 holds mark 1029; slot 6 still holds mark 6.
-    EXPECT_NEAR(marks->skidmarks[5].pos.z, 1029.f, 1e-3f);
-    EXPECT_NEAR(marks->skidmarks[6].pos.z, 6.f, 1e-3f);
+    EXPECT_NEAR(marks->skidmarks[5].pos.z, 514.5f, 1e-3f);
+    EXPECT_NEAR(marks->skidmarks[6].pos.z, 3.f, 1e-3f);
     marks->UpdateSkidmarksMesh();
     EXPECT_EQ(marks->mesh->vertexCount(), 1024 * 4);
     // Mark 6's previous mark (5) has been overwritten: its segment stays empty; a segment needs its
