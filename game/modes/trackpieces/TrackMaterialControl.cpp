@@ -1,4 +1,4 @@
-#include "game/modes/trackpieces/MaterialPropertyControl.hpp"
+#include "game/modes/trackpieces/TrackMaterialControl.hpp"
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Transform.hpp"
@@ -19,7 +19,7 @@ eng::Renderer* RendererOf(const SplineMeshRef& s) {
 }
 eng::SplineMesh::Channel* Channel0(eng::SplineMesh* s) { return s && !s->channels.empty() ? &s->channels[0] : nullptr; }
 eng::SplineMesh* ChildSpline(const eng::Transform& t, int i) {
-    auto* c = t.GetChild(i);
+    auto* c = i < t.childCount() ? t.GetChild(i) : nullptr;
     return c ? c->sceneObject().GetComponent<eng::SplineMesh>() : nullptr;
 }
 eng::SplineMesh* ChildSpline(const eng::Transform& t, std::string_view name) {
@@ -29,7 +29,7 @@ eng::SplineMesh* ChildSpline(const eng::Transform& t, std::string_view name) {
 
 }  // namespace
 
-void MaterialPropertyControl::ClearMaterialProperty(eng::Renderer* renderer) {
+void TrackMaterialControl::ClearMaterialProperty(eng::Renderer* renderer) {
     MaterialOverrides::ClearMaterialProperty(renderer);
 }
 
