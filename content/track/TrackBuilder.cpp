@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "content/track/TrackKits.hpp"
-#include "engine/core/LayerMask.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Transform.hpp"
@@ -18,6 +17,7 @@
 #include "engine/render/Mesh.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/spline/SplineComputer.hpp"
+#include "game/foundation/config/GameLayers.hpp"
 #include "game/modes/trackpieces/ArenaGenerators.hpp"
 #include "game/vehicle/waypoints/WaypointsPath.hpp"
 
@@ -260,8 +260,7 @@ const std::shared_ptr<PhysicMaterial>& TrackPhysicMaterial() {
 
 BuiltTrack BuildTrack(const TrackDescription& description, Transform* parent) {
     BuiltTrack built;
-    int trackLayer = LayerMask::NameToLayer("Track");
-    if (trackLayer < 0) trackLayer = 0;
+    const int trackLayer = GameLayers::Track;
     auto* root = SceneObject::Create(description.name, parent);
     // Built inactive, so colliders start with their meshes in place.
     root->SetActive(false);
