@@ -1,14 +1,24 @@
 #include "content/Content.hpp"
 
+#include "content/AdsOverlayScene.hpp"
 #include "content/FoundationContent.hpp"
+#include "content/ServicesContent.hpp"
 #include "content/ViewTestScene.hpp"
+#include "content/track/TrackPiecesScene.hpp"
+#include "content/vehicle/DriveTestScene.hpp"
 #include "engine/core/Runtime.hpp"
 
 namespace content {
 
 void RegisterScenes() {
-    eng::SceneManager::Register(0, "Garage", [](eng::Scene& scene) { BuildFoundationGarage(scene); });
+    eng::SceneManager::Register(0, "Garage", [](eng::Scene& scene) {
+        BuildFoundationGarage(scene);
+        BuildServices(scene);
+    });
     RegisterViewTestScene();
+    RegisterDriveTestScene();
+    RegisterTrackPiecesScene();
+    RegisterAdsOverlayScenes();
 }
 
 void Install() { InstallFoundation(); }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/vehicle/VehicleContent.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/core/Runtime.hpp"
@@ -14,9 +15,6 @@
 #include "engine/render/Texture.hpp"
 #include "game/foundation/config/CarCommonData.hpp"
 #include "game/foundation/config/CarCustomizeKeeper.hpp"
-#include "game/character/CarInteractable.hpp"
-#include "game/foundation/util/GameUtility.hpp"
-#include "game/vehicle/KVD_CarController.hpp"
 #include "game/foundation/config/NamedAsset.hpp"
 #include "game/foundation/records/SerializeEventHandler.hpp"
 #include "game/foundation/config/TargetFramerate.hpp"
@@ -46,16 +44,11 @@ void AddPrices(eng::SceneObject& car, const CarPrice& price) {
     data->frameIcon = NamedAsset<eng::Sprite>::Load("CarIcon_" + std::to_string(price.number));
 }
 
-// The children a car keeps in this order; the car-entry code finds its interactable on the fifth.
+// The car itself comes from the vehicle content; the foundation adds its customisation and prices.
 void BuildCar(const CarPrice& price) {
-    eng::SceneObject* car = eng::Templates::Create("car_" + std::to_string(price.number));
-    car->AddComponent<KVD_CarController>();
+    eng::SceneObject* car = BuildCarTemplate(price.number);
     car->AddComponent<CarCustomizeKeeper>();
     AddPrices(*car, price);
-    const char* children[] = {"Body", "Wheels", "Colliders", "Effects", "Interactable"};
-    static_assert(std::size(children) == GameUtility::carInteractableChildIndex + 1);
-    for (const char* name : children) eng::SceneObject::Create(name, &car->transform());
-    car->transform().GetChild(GameUtility::carInteractableChildIndex)->sceneObject().AddComponent<CarInteractable>();
 }
 
 void BuildTrucks() {
@@ -150,9 +143,9 @@ double TrackMusic(double t, double length) {
 
 void InstallFoundation() {
     AddPictures();
+    InstallVehicleParts();
     for (const auto& price : kCarPrices) BuildCar(price);
     BuildTrucks();
-    for (const char* wheel : {"Wheel_01", "Wheel_02", "Wheel_03", "Wheel_04", "Wheel_05"}) eng::Templates::Create(wheel);
     for (const char* hero : {"TPS_Spider", "TPS_Chimp", "TPS_Spider_Black", "TPS_Ranger"}) eng::Templates::Create(hero);
 
     AddClip("sfx_button_click", 0.04, Click);

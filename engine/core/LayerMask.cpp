@@ -14,6 +14,12 @@ std::array<std::string, 32>& Names() {
         n[2] = "Ignore Raycast";
         n[4] = "Water";
         n[5] = "UI";
+        // The game's own layers, shared by content and code.
+        n[8] = "Track";
+        n[10] = "Ground";
+        n[11] = "Vehicle";
+        n[12] = "Depth";
+        n[20] = "CarVolume";
         return n;
     }();
     return names;

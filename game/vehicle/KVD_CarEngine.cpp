@@ -35,12 +35,13 @@ void KVD_CarController::TorqueCurve() {
         for (int i = 0; i < n - 1; ++i)
             targetSpeedForGear[size_t(i)] = Clamp01(float(i + 1) / fn) * maxspeed * Clamp01(gearShiftingThreshold);
 
+    // A gear count that shrank never leaves the car in a gear past the tables.
+    currentGear = std::clamp(currentGear, 0, n - 1);
     // A changed gear count rebuilds the curves too, so no gear reads a curve that is not there.
     bool countChanged = engineTorqueCurve.size() != static_cast<size_t>(n);
     if (!autoGenerateGearCurves) {
         if (countChanged) {
             engineTorqueCurve.resize(size_t(n), eng::AnimationCurve({eng::Keyframe{0.f, 1.f, 0.f, 0.f}}));
-            currentGear = std::clamp(currentGear, 0, n - 1);
         }
         return;
     }

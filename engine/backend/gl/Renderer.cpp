@@ -50,6 +50,12 @@ struct Ids {
     int tint = Shader::PropertyToID("_Tint");
     int horizonColor = Shader::PropertyToID("_HorizonColor");
     int groundColor = Shader::PropertyToID("_GroundColor");
+    int bumpMap = Shader::PropertyToID("_BumpMap");
+    int bumpMapSt = Shader::PropertyToID("_BumpMap_ST");
+    int normalMap = Shader::PropertyToID("_NormalMap");
+    int normalStrength = Shader::PropertyToID("_NormalStrength");
+    int normalStrenth = Shader::PropertyToID("_NormalStrenth");
+    int albedoStrength = Shader::PropertyToID("_AlbedoStrength");
 };
 const Ids& ID() {
     static const Ids ids;
@@ -514,6 +520,21 @@ void Renderer::DrawSurface(const CameraView& view, const Surface& s) {
     if (twoTone && mask) mode = 2;
     else if (twoTone) mode = 1;
     else if (v.Vec(ids.mainColor)) mode = 3;
+    // Track pieces: what their material controls write (see the mode 4 branch of the shader).
+    bool track = name.starts_with("Track/");
+    if (track) {
+        mode = 4;
+        auto bump = v.Tex(ids.bumpMap);
+        if (!bump) bump = v.Tex(ids.normalMap);
+        glUniform1i(p.Uniform("uTwoTone"), twoTone ? 1 : 0);
+        glUniform1i(p.Uniform("uHasBump"), bump ? 1 : 0);
+        glUniform1i(p.Uniform("uBumpTex"), 2);
+        BindTexture(2, bump);
+        float strength = v.Float(ids.normalStrength).value_or(v.Float(ids.normalStrenth, 1.f));
+        glUniform1f(p.Uniform("uBumpScale"), strength);
+        SetVec4(p, "uBumpST", v.Vec(ids.bumpMapSt, Vector4(1, 1, 0, 0)));
+        glUniform1f(p.Uniform("uAlbedoStrength"), v.Float(ids.albedoStrength, 1.f));
+    }
     glUniform1i(p.Uniform("uMode"), mode);
     Vector4 base = mode == 3 ? v.Vec(ids.mainColor, Vector4(1.f)) : v.Vec(ids.color, Vector4(1.f));
     SetVec4(p, "uColor", base);

@@ -38,7 +38,8 @@ void main() {
 )";
 
 // Modes: 0 colour x texture; 1 two colours blended by the main texture's red; 2 two colours
-// blended by the mask texture over the main texture; 3 paint colour with a decal texture.
+// blended by the mask texture over the main texture; 3 paint colour with a decal texture;
+// 4 track surface: two colours by the mask (tiled over the main tiling), albedo strength, bump map.
 const char* kSurfaceFragment = R"(#version 330 core
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -67,7 +68,30 @@ uniform int uFogMode;
 uniform vec4 uFogColor;
 uniform vec3 uFogParams;
 uniform float uCutoff;
+uniform sampler2D uBumpTex;
+uniform int uHasBump;
+uniform float uBumpScale;
+uniform vec4 uBumpST;
+uniform float uAlbedoStrength;
+uniform int uTwoTone;
+uniform vec4 uMaskST;
 out vec4 fragColor;
+
+// Bump without tangents: the tangent frame from screen-space derivatives.
+vec3 Perturb(vec3 n) {
+    vec3 ts = texture(uBumpTex, vUV * uBumpST.xy + uBumpST.zw).xyz * 2.0 - 1.0;
+    ts.xy *= uBumpScale;
+    vec2 uv = vUV * uBumpST.xy;
+    vec3 dp1 = dFdx(vWorldPos), dp2 = dFdy(vWorldPos);
+    vec2 duv1 = dFdx(uv), duv2 = dFdy(uv);
+    vec3 dp2perp = cross(dp2, n), dp1perp = cross(n, dp1);
+    vec3 t = dp2perp * duv1.x + dp1perp * duv2.x;
+    vec3 b = dp2perp * duv1.y + dp1perp * duv2.y;
+    float m = max(dot(t, t), dot(b, b));
+    if (m < 1e-20) return n;
+    float k = inversesqrt(m);
+    return normalize(t * k * ts.x + b * k * ts.y + n * max(ts.z, 0.05));
+}
 
 vec3 Ambient(vec3 n) {
     if (uAmbientFlat != 0) return uAmbientSky;
@@ -84,6 +108,10 @@ void main() {
     } else if (uMode == 3) {
         vec4 decal = tex * uDecalColor;
         base = vec4(mix(uColor.rgb, decal.rgb, decal.a), uColor.a);
+    } else if (uMode == 4) {
+        float m = texture(uMaskTex, vUV * uMaskST.xy + uMaskST.zw).r;
+        base = uTwoTone != 0 ? mix(uColorA, uColorB, m) : uColor;
+        base.rgb *= mix(vec3(1.0), tex.rgb, clamp(uAlbedoStrength, 0.0, 1.0));
     } else {
         base = uColor * tex;
     }
@@ -93,6 +121,7 @@ void main() {
     if (uLit != 0) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
+        if (uMode == 4 && uHasBump != 0) n = Perturb(n);
         vec3 l = -uLightDir;
         float diffuse = max(dot(n, l), 0.0);
         vec3 lit = Ambient(n) + uLightColor * diffuse;

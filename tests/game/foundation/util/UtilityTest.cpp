@@ -52,6 +52,7 @@ TEST(Shuffle, EveryElementLeavesItsPlace) {
 TEST(GameUtility, TheCarInteractableSitsOnTheFifthChild) {
     test::Runtime rt;
     SceneObject* car = SceneObject::Create("car_9");
+    car->SetActive(false);  // as a template: the controller's creation step adds children of its own
     auto* controller = car->AddComponent<KVD_CarController>();
     for (int i = 0; i < 4; ++i) SceneObject::Create("part", &car->transform());
     EXPECT_EQ(GameUtility::GetCarInteractable(*controller), nullptr);

@@ -1,0 +1,160 @@
+#include "content/vehicle/DriveTestScene.hpp"
+
+#include <cmath>
+
+#include "content/vehicle/VehicleContent.hpp"
+#include "content/vehicle/VehicleMeshes.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Templates.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/math/Mathf.hpp"
+#include "engine/math/Quat.hpp"
+#include "engine/math/Vector.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/PhysicMaterial.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "game/foundation/config/GameLayers.hpp"
+#include "game/foundation/config/NamedAsset.hpp"
+#include "game/vehicle/KVD_CarController.hpp"
+
+namespace content {
+namespace {
+using namespace eng;
+namespace vm = vehiclemeshes;
+
+eng::Ref<KVD_CarController> driveTestCar;
+
+// A static box whose top face is the given height: drawn and solid.
+SceneObject* Slab(const char* name, Vector3 topCentre, Vector3 size, Color colour, int layer, const char* material,
+                  Quaternion rotation = Quat::identity) {
+    auto* o = SceneObject::Create(name);
+    o->layer = layer;
+    o->transform().SetPositionAndRotation(topCentre - rotation * Vector3(0, size.y * 0.5f, 0), rotation);
+    auto* box = o->AddComponent<BoxCollider>();
+    box->SetSize(size);
+    box->SetSharedMaterial(NamedAsset<PhysicMaterial>::Load(material));
+    vm::Part("Mesh", o->transform(), vm::Box(), vm::Paint(name, colour), Vector3(0.f), size);
+    return o;
+}
+
+void Build(Scene&) {
+    auto* sun = SceneObject::Create("Sun");
+    sun->transform().SetRotation(Quat::Euler(50, -30, 0));
+    auto* light = sun->AddComponent<Light>();
+    light->type = LightType::Directional;
+    light->intensity = 1.1f;
+
+    Slab("Grass", {0, -0.02f, 0}, {3000, 1, 3000}, Color(0.32f, 0.55f, 0.25f, 1), GameLayers::Ground,
+         "PhysicMaterial/Ground");
+    const float L = DriveTestLayout::kStraightLength;
+    Slab("Runway", {0, 0, L * 0.5f - 50}, {24, 1, L}, Color(0.24f, 0.24f, 0.26f, 1), GameLayers::Track,
+         "PhysicMaterial/Track");
+    auto* stripes = SceneObject::Create("Stripes");
+    for (int i = 0; i < 12; ++i)
+        vm::Part("Stripe", stripes->transform(), vm::Box(), vm::Paint("Stripe", Color::white),
+                 {0, 0.005f, float(i) * 100.f}, {0.3f, 0.01f, 6});
+    // Ramps beside the runway: a gentle one, a 1.2 m kicker and a landing.
+    const float rx = DriveTestLayout::kRampX;
+    Slab("Pad", {rx, 0, 250}, {20, 1, 600}, Color(0.3f, 0.3f, 0.32f, 1), GameLayers::Track, "PhysicMaterial/Track");
+    Slab("Ramp Low", {rx, 0.6f, 60}, {10, 0.4f, 12}, Color(0.8f, 0.5f, 0.15f, 1), GameLayers::Track,
+         "PhysicMaterial/Track", Quat::Euler(-5.7f, 0, 0));
+    Slab("Kicker", {rx, 1.2f, 160}, {10, 0.4f, 8}, Color(0.85f, 0.2f, 0.15f, 1), GameLayers::Track,
+         "PhysicMaterial/Track", Quat::Euler(-17, 0, 0));
+
+    auto* cameraObject = SceneObject::Create("Main Camera");
+    cameraObject->tag = "MainCamera";
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color(0.55f, 0.75f, 0.95f, 1);
+    camera->fieldOfView = 60;
+    camera->farClipPlane = 1500;
+
+    SceneObject* source = Templates::Find("car_9");
+    if (!source) return;
+    Vector3 start(0, 0.6f, 0);
+    SceneObject* carObject = Instantiate(*source, start, Quat::identity);
+    carObject->SetActive(true);
+    auto* car = carObject->GetComponent<KVD_CarController>();
+    if (!car) return;
+    FitWheels(*car, "Wheel_01");
+    driveTestCar = car;
+    auto* driver = SceneObject::Create("Keyboard Driver")->AddComponent<KeyboardCarDriver>();
+    driver->car = car;
+    driver->startPosition = start;
+    auto* follow = cameraObject->AddComponent<CarFollowCamera>();
+    follow->target = &carObject->transform();
+    follow->Snap();
+}
+}  // namespace
+
+void KeyboardCarDriver::Update() {
+    auto* c = car.Get();
+    if (!c) return;
+    bool gas = Input::GetKey(KeyCode::W) || Input::GetKey(KeyCode::UpArrow);
+    bool brake = Input::GetKey(KeyCode::S) || Input::GetKey(KeyCode::DownArrow);
+    float wanted = float(Input::GetKey(KeyCode::D) || Input::GetKey(KeyCode::RightArrow)) -
+                   float(Input::GetKey(KeyCode::A) || Input::GetKey(KeyCode::LeftArrow));
+    float dt = Time::deltaTime();
+    // Full lock in half a second, back to centre faster, as the touch buttons do.
+    steer = Mathf::MoveTowards(steer, wanted, dt * (wanted == 0 || wanted * steer < 0 ? 5.f : 2.f));
+    c->gasInput = gas ? 1.f : 0.f;
+    c->brakeInput = brake ? 1.f : 0.f;
+    c->handbrakeInput = Input::GetKey(KeyCode::Space) ? 1.f : 0.f;
+    if (c->isFollowingPath) c->UpdateLateralOffset(steer);
+    else c->handSteerInput = steer;
+    if (Input::GetKeyDown(KeyCode::R)) PutBackOnRoad();
+}
+
+void KeyboardCarDriver::PutBackOnRoad() {
+    auto* c = car.Get();
+    if (!c || !c->rigid) return;
+    Vector3 position = startPosition;
+    Quaternion rotation = startRotation;
+    if (!c->points.empty()) {
+        c->FindClosestPoint();
+        const FollowPoint& p = c->points[size_t(c->pointIndex)];
+        position = p.position + p.rotation * Vector3(0, 1, 0);
+        rotation = p.rotation;
+    } else {
+        // Upright where it is, facing the way it faced.
+        position = c->rigid->position() + Vector3(0, 1.5f, 0);
+        Vector3 forward = Vec3::ProjectOnPlane(c->transform().forward(), Vec3::up);
+        rotation = glm::length(forward) > 0.1f ? Quat::LookRotation(forward) : startRotation;
+    }
+    c->rigid->SetPosition(position);
+    c->rigid->SetRotation(rotation);
+    c->rigid->SetVelocity(Vector3(0.f));
+    c->rigid->SetAngularVelocity(Vector3(0.f));
+    c->isFollowingPath = false;
+    c->gravityTimeStep = KVD_CarController::standardGravityTimeStep;
+}
+
+void CarFollowCamera::Snap() {
+    auto* t = target.Get();
+    if (!t) return;
+    Vector3 f = Vec3::ProjectOnPlane(t->forward(), Vec3::up);
+    if (glm::length(f) > 0.1f) heading_ = glm::normalize(f);
+    transform().SetPosition(t->position() - heading_ * distance + Vec3::up * height);
+    transform().LookAt(t->position() + Vec3::up * 0.8f);
+}
+
+void CarFollowCamera::LateUpdate() {
+    auto* t = target.Get();
+    if (!t) return;
+    Vector3 f = Vec3::ProjectOnPlane(t->forward(), Vec3::up);
+    if (glm::length(f) > 0.1f) heading_ = Vec3::Slerp(heading_, glm::normalize(f), Mathf::Clamp01(Time::deltaTime() * damping));
+    Vector3 wanted = t->position() - heading_ * distance + Vec3::up * height;
+    transform().SetPosition(Vec3::Lerp(transform().position(), wanted, Mathf::Clamp01(Time::deltaTime() * damping * 2)));
+    transform().LookAt(t->position() + Vec3::up * 0.8f);
+}
+
+void RegisterDriveTestScene() { SceneManager::RegisterNamed("DriveTest", Build); }
+
+KVD_CarController* DriveTestCar() { return driveTestCar.Get(); }
+
+}  // namespace content

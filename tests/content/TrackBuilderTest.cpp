@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/track/TrackBuilder.hpp"
+#include "content/track/TrackPiecesScene.hpp"
+#include "engine/core/LayerMask.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/math/Vector.hpp"
+#include "engine/physics/MeshCollider.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/SphereCollider.hpp"
+#include "engine/spline/SplineComputer.hpp"
+#include "tests/support/TestRuntime.hpp"
+
+using namespace eng;
+using content::TrackPieceKind;
+
+namespace {
+
+Vector3 UpOf(const FollowPoint& p) { return p.rotation * Vector3(0, 1, 0); }
+
+TEST(TrackBuilder, FollowPointsAreDenseAcrossEveryJoint) {
+    test::Runtime rt;
+    auto track = content::BuildTrack(content::TrackPiecesDescription());
+    ASSERT_GT(track.followPoints.size(), 500u);
+    float longest = 0;
+    for (size_t i = 0; i + 1 < track.followPoints.size(); ++i) {
+        float d = Vec3::Distance(track.followPoints[i].position, track.followPoints[i + 1].position);
+        longest = std::max(longest, d);
+        EXPECT_GT(d, 0.05f) << i;
+        EXPECT_NEAR(track.followPoints[i].distanceForward, d, 1e-3f);
+    }
+    EXPECT_LE(longest, 1.05f);
+    const auto& last = track.followPoints.back();
+    const auto& before = track.followPoints[track.followPoints.size() - 2];
+    EXPECT_EQ(last.distanceForward, before.distanceForward);
+    EXPECT_EQ(last.forward, before.forward);
+    EXPECT_GT(track.length, 500.f);
+    EXPECT_GT(track.triangleCount, 1000);
+    EXPECT_EQ(track.checkpoints.size(), 3u);
+}
+
+TEST(TrackBuilder, LoopTurnsTheUpThroughAFullCircle) {
+    test::Runtime rt;
+    content::TrackDescription d;
+    d.pieces = {{.kind = TrackPieceKind::Straight, .length = 10}, {.kind = TrackPieceKind::Loop, .radius = 12},
+                {.kind = TrackPieceKind::Straight, .length = 10}};
+    auto track = content::BuildTrack(d);
+    // Signed angle of the up about the entry's right, accumulated point by point.
+    float turned = 0, minUpY = 1;
+    const Vector3 right = track.followPoints[0].rotation * Vector3(1, 0, 0);
+    for (size_t i = 0; i + 1 < track.followPoints.size(); ++i) {
+        Vector3 a = UpOf(track.followPoints[i]), b = UpOf(track.followPoints[i + 1]);
+        turned += Vec3::SignedAngle(Vec3::ProjectOnPlane(a, right), Vec3::ProjectOnPlane(b, right), right);
+        minUpY = std::min(minUpY, a.y);
+    }
+    EXPECT_NEAR(std::fabs(turned), 360.f, 5.f);
+    EXPECT_LT(minUpY, -0.99f);  // upside down at the top
+    EXPECT_GT(UpOf(track.followPoints.back()).y, 0.999f);
+}
+
+TEST(TrackBuilder, CollidersAreOnTheTrackLayer) {
+    test::Runtime rt;
+    auto track = content::BuildTrack(content::TrackPiecesDescription());
+    auto colliders = track.root->GetComponentsInChildren<MeshCollider>(true);
+    ASSERT_GT(colliders.size(), 10u);
+    for (auto* c : colliders) {
+        EXPECT_EQ(c->sceneObject().layer, LayerMask::NameToLayer("Track")) << c->sceneObject().name;
+        EXPECT_EQ(c->sharedMaterial(), content::TrackPhysicMaterial());
+    }
+    // Under every follow point outside the jump's gap there is road within a metre.
+    int missing = 0;
+    for (const auto& p : track.followPoints) {
+        Vector3 up = UpOf(p);
+        if (!Physics::Raycast(p.position + up * 0.5f, -up, 1.5f, LayerMask::GetMask({"Track"}))) ++missing;
+    }
+    EXPECT_LT(missing, 25);  // the gap of 16 m
+}
+
+// A car-sized ball pushed along the path at a steady speed, with its gravity toward the road's down
+// where it has ground, as the cars' path following does. It has to reach the finish on the road.
+TEST(TrackBuilder, ABallRollsFromStartToFinish) {
+    test::Runtime rt;
+    auto track = content::BuildTrack(content::TrackPiecesDescription());
+    const auto& pts = track.followPoints;
+    auto* ball = SceneObject::Create("Ball");
+    ball->transform().SetPosition(pts[0].position + UpOf(pts[0]) * 0.6f);
+    ball->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    auto* body = ball->AddComponent<Rigidbody>();
+    body->SetMass(1000);
+    body->SetUseGravity(false);
+    const uint32_t trackMask = LayerMask::GetMask({"Track"});
+    size_t index = 0;
+    float worst = 0;
+    int steps = 0;
+    for (; steps < 60 * 50 && index + 2 < pts.size(); ++steps) {
+        Vector3 pos = body->position();
+        while (index + 1 < pts.size() && Vec3::Dot(pos - pts[index].position, pts[index].forward) > 0) ++index;
+        const FollowPoint& p = pts[index];
+        Vector3 up = UpOf(p), right = p.rotation * Vector3(1, 0, 0);
+        worst = std::max(worst, Vec3::Distance(pos, p.position));
+        bool grounded = Physics::Raycast(pos, -up, 1.2f, trackMask);
+        Vector3 v = body->velocity();
+        if (grounded) {
+            float lateral = Vec3::Dot(pos - p.position, right);
+            v = p.forward * 17.f + up * std::min(0.f, Vec3::Dot(v, up)) - right * (lateral * 2.f) - up * (9.81f * 0.02f);
+        } else {
+            v += Vector3(0, -9.81f * 0.02f, 0);
+        }
+        body->SetVelocity(v);
+        rt.Step(0.02);
+    }
+    EXPECT_GE(index + 3, pts.size()) << "stopped at point " << index << " of " << pts.size();
+    EXPECT_LT(worst, 6.f);
+    Vector3 end = body->position();
+    EXPECT_LT(Vec3::Distance(end, pts.back().position), 4.f);
+}
+
+}  // namespace
