@@ -58,15 +58,89 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
 Rigidbody* WheelCollider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
 
 namespace detail {
+
+// One wheel during a step: where it touches, how it moves against the ground there, and what
+// the suspension and the bump stop push with.
+struct WheelContact {
+    WheelCollider* wheel = nullptr;
+    bool grounded = false;
+    btVector3 point, normal, up, fwd, side, at;  // at: where the forces act on the body
+    btVector3 velocity;                          // of the body against the ground at the point
+    btVector3 groundVelocity{0, 0, 0};           // of the ground at the point
+    btRigidBody* ground = nullptr;               // a dynamic ground body takes the reaction
+    ColliderRecord* collider = nullptr;
+    float extension = 0.f;                       // travel from the top, clamped to the suspension
+    float penetration = 0.f;                     // of the ground into the fully compressed wheel
+    float upDotN = 1.f;
+    float sprung = 0.f;                          // the wheel's share of the body's mass
+    float load = 0.f;                            // spring and damper, along the wheel's up
+    float bump = 0.f;                            // bump stop, along the ground normal
+};
+
 namespace {
 // Slip ratios divide by at least this ground speed, so a wheel at rest has no runaway slip.
 constexpr float kMinSlipSpeed = 1.f;
+// Below this ground speed the tyre holds like static friction, up to its peak grip.
+constexpr float kHoldSpeed = 1.f;
+// Share of the bump stop's penetration pushed out per step, and the speed that push is held to,
+// so the push out never throws the body.
+constexpr float kBumpRecovery = 0.3f;
+constexpr float kBumpRecoverySpeed = 0.5f;
+constexpr int kBumpIterations = 8;
 constexpr int kSpinSubsteps = 10;
 
 float Sign(float v) { return v > 0 ? 1.f : (v < 0 ? -1.f : 0.f); }
+
+float InverseMassAlong(const btRigidBody& body, const btVector3& at, const btVector3& dir) {
+    btVector3 arm = (at - body.getCenterOfMassPosition()).cross(dir);
+    return body.getInvMass() + arm.dot(body.getInvInertiaTensorWorld() * arm);
+}
+
+// The mass a wheel moves along a direction at its contact: the body's turning included, shared
+// between the wheels that push together. Grip beyond what would stop the slip within the step
+// only makes the body overshoot.
+float MassAlong(const btRigidBody& body, const btVector3& at, const btVector3& dir, float fallback, float wheels) {
+    float inv = InverseMassAlong(body, at, dir);
+    return (inv > 0 ? 1.f / inv : fallback) / wheels;
+}
+
+// Grip of each direction under combined slip: the slips are measured against their extremums,
+// the curves read at the combined amount and the grip shared out by direction, so a wheel that
+// locks or spins loses its side grip and one that slides sideways loses its drive. Either slip
+// alone reads its own curve unchanged.
+struct CombinedGrip {
+    float forward = 0.f, sideways = 0.f;
+};
+CombinedGrip Combine(const WheelColliderSettings& w, float forwardSlip, float sidewaysSlip, float load) {
+    float ef = w.forwardFriction.extremumSlip > 0 ? w.forwardFriction.extremumSlip : 1.f;
+    float es = w.sidewaysFriction.extremumSlip > 0 ? w.sidewaysFriction.extremumSlip : 1.f;
+    float xf = forwardSlip / ef, xs = sidewaysSlip / es;
+    float rho = std::sqrt(xf * xf + xs * xs);
+    if (rho <= 1e-6f) return {};
+    CombinedGrip g;
+    g.forward = w.forwardFriction.Evaluate(rho * ef) * std::max(0.f, w.forwardFriction.stiffness) * load * std::abs(xf) / rho;
+    g.sideways = w.sidewaysFriction.Evaluate(rho * es) * std::max(0.f, w.sidewaysFriction.stiffness) * load * std::abs(xs) / rho;
+    return g;
+}
+
+float PeakGrip(const WheelFrictionCurve& c, float load) {
+    return std::max(c.extremumValue, c.asymptoteValue) * std::max(0.f, c.stiffness) * load;
+}
+
+void SpinDown(const WheelCollider& w, float& omega, float inertia, float h) {
+    omega /= 1.f + h * std::max(0.f, w.wheelDampingRate) / inertia;
+    float stop = std::max(0.f, w.brakeTorque) * h / inertia;
+    omega = std::abs(omega) <= stop ? 0.f : omega - Sign(omega) * stop;
+}
+
+float SpinInertia(const WheelCollider& w) {
+    float r = std::max(1e-3f, w.radius);
+    return 0.5f * std::max(0.01f, w.mass) * r * r;
+}
 }  // namespace
 
 void WorldImpl::SimulateWheels(float dt) {
+    std::vector<WheelContact> contacts;
     for (auto& up : bodies) {
         BodyRecord& body = *up;
         if (body.wheels.empty() || body.rb->isKinematic() || !body.inWorld) continue;
@@ -75,124 +149,193 @@ void WorldImpl::SimulateWheels(float dt) {
         // A body asleep on its wheels stays asleep until something drives it.
         if (!body.body->isActive() && !driven) continue;
         if (driven) body.body->activate(true);
-        for (auto* w : body.wheels) SimulateWheel(*w, body, dt);
+        contacts.assign(body.wheels.size(), WheelContact());
+        for (size_t i = 0; i < body.wheels.size(); ++i) SenseGround(*body.wheels[i], body, contacts[i], dt);
+        StopAtBumps(body, contacts, dt);
+        for (auto& c : contacts) {
+            WheelCollider::State& st = c.wheel->state();
+            if (c.grounded) {
+                Grip(body, c, dt);
+            } else {
+                st.hit = WheelHit();
+                st.angularVelocity += dt * c.wheel->motorTorque / SpinInertia(*c.wheel);
+                SpinDown(*c.wheel, st.angularVelocity, SpinInertia(*c.wheel), dt);
+            }
+            st.spinAngle = std::fmod(st.spinAngle + st.angularVelocity * dt * Mathf::Rad2Deg, 360.f);
+        }
     }
 }
 
-void WorldImpl::SimulateWheel(WheelCollider& w, BodyRecord& body, float dt) {
+void WorldImpl::SenseGround(WheelCollider& w, BodyRecord& body, WheelContact& c, float dt) {
+    (void)dt;
     WheelCollider::State& st = w.state();
     Transform& t = w.transform();
     btVector3 up = ToBt(t.up());
     btVector3 centre = ToBt(t.TransformPoint(w.center));
     float r = std::max(1e-3f, w.radius);
     float travel = std::max(0.f, w.suspensionDistance);
+    c.wheel = &w;
 
+    // From the top of the fully compressed wheel, so ground that rises past the end of the travel
+    // is still seen and the bump stop can push the wheel out of it.
     QueryFilter filter;
     filter.solidsOnly = true;
     filter.ignoreBody = &body;
     filter.matrixLayer = w.sceneObject().layer;
     QueryHit hit;
-    bool grounded = RayClosest(centre, centre - up * (travel + r), filter, hit);
-    float extension = grounded ? std::clamp(hit.distance - r, 0.f, travel) : travel;
-    float extensionSpeed = st.lastExtension >= 0 ? (extension - st.lastExtension) / dt : 0.f;
-    st.lastExtension = extension;
-    st.extension = extension;
-    st.grounded = grounded;
+    c.grounded = RayClosest(centre + up * r, centre - up * (travel + r), filter, hit);
+    float below = c.grounded ? hit.distance - 2.f * r : travel;  // ground under the compressed wheel's base
+    st.extension = std::clamp(below, 0.f, travel);
+    st.grounded = c.grounded;
+    if (!c.grounded) return;
 
-    float inertia = 0.5f * std::max(0.01f, w.mass) * r * r;
+    c.point = hit.point;
+    c.normal = hit.normal;
+    c.up = up;
+    c.collider = hit.collider;
+    c.extension = st.extension;
+    c.penetration = std::max(0.f, -below);
+    btVector3 heading =
+        quatRotate(ToBt(t.rotation()), quatRotate(ToBt(Quat::AngleAxis(w.steerAngle, Vec3::up)), ToBt(Vec3::forward)));
+    c.fwd = heading - c.normal * heading.dot(c.normal);
+    if (c.fwd.length2() < 1e-8f) c.fwd = heading;
+    c.fwd.normalize();
+    c.side = c.normal.cross(c.fwd).normalized();
+    c.at = centre - up * (c.extension + r) + up * w.forceAppPointDistance;
+    btRigidBody& rb = *body.body;
+    c.velocity = rb.getVelocityInLocalPoint(hit.point - rb.getCenterOfMassPosition());
+    if (BodyRecord* g = hit.collider->body) {
+        c.groundVelocity = g->body->getVelocityInLocalPoint(hit.point - g->body->getCenterOfMassPosition());
+        c.velocity -= c.groundVelocity;
+        if (!g->rb->isKinematic()) c.ground = g->body.get();
+    }
+
+    // Suspension: the damper takes the rate at which the ground closes in, which stays true when
+    // the travel runs out.
+    c.sprung = st.sprungMass > 0 ? st.sprungMass : body.rb->mass() * 0.25f;
+    c.upDotN = std::max(0.2f, up.dot(c.normal));
+    float rate = c.velocity.dot(c.normal) / c.upDotN;  // of the extension
+    float weight = std::max(0.f, -ToBt(gravity).dot(up));
+    float rest = std::clamp(w.suspensionSpring.targetPosition, 0.f, 1.f) * travel;
+    c.load = std::max(0.f, c.sprung * weight + w.suspensionSpring.spring * (rest - c.extension) -
+                               w.suspensionSpring.damper * rate);
+}
+
+// Bump stops: a wheel at the end of its travel stops the ground's approach within the step and
+// pushes out what went past, so a ramp or a landing never reaches the body. Solved over all the
+// body's wheels together, as impulses on a copy of its motion.
+void WorldImpl::StopAtBumps(BodyRecord& body, std::vector<WheelContact>& contacts, float dt) {
+    btRigidBody& rb = *body.body;
+    btVector3 com = rb.getCenterOfMassPosition();
+    const btMatrix3x3& invI = rb.getInvInertiaTensorWorld();
+    float invMass = rb.getInvMass();
+    if (invMass <= 0) return;
+    btVector3 gravityStep = body.rb->useGravity() ? ToBt(gravity) * dt : btVector3(0, 0, 0);
+    btVector3 v = rb.getLinearVelocity() + gravityStep;
+    btVector3 w = rb.getAngularVelocity();
+    for (auto& c : contacts) {
+        if (!c.grounded || c.load <= 0) continue;
+        btVector3 impulse = c.up * (c.load * dt);
+        v += impulse * invMass;
+        w += invI * (c.at - com).cross(impulse);
+    }
+    bool any = false;
+    for (auto& c : contacts) any |= c.grounded && c.extension <= 0;
+    if (!any) return;
+    std::vector<float> total(contacts.size(), 0.f);
+    for (int it = 0; it < kBumpIterations; ++it) {
+        for (size_t i = 0; i < contacts.size(); ++i) {
+            WheelContact& c = contacts[i];
+            if (!c.grounded || c.extension > 0) continue;
+            btVector3 arm = c.at - com;
+            float vn = (v + w.cross(arm) - c.groundVelocity).dot(c.normal);
+            float target = std::min(kBumpRecovery * c.penetration / dt, kBumpRecoverySpeed);
+            float inv = InverseMassAlong(rb, c.at, c.normal);
+            if (inv <= 0) continue;
+            float add = std::max(-total[i], (target - vn) / inv);
+            total[i] += add;
+            btVector3 impulse = c.normal * add;
+            v += impulse * invMass;
+            w += invI * arm.cross(impulse);
+        }
+    }
+    for (size_t i = 0; i < contacts.size(); ++i) contacts[i].bump = total[i] / dt;
+}
+
+void WorldImpl::Grip(BodyRecord& body, WheelContact& c, float dt) {
+    WheelCollider& w = *c.wheel;
+    WheelCollider::State& st = w.state();
+    btRigidBody& rb = *body.body;
+    btVector3 g = body.rb->useGravity() ? ToBt(gravity) : btVector3(0, 0, 0);
+    float r = std::max(1e-3f, w.radius);
+    float inertia = SpinInertia(w);
+    float sprung = c.sprung;
+    float wheels = static_cast<float>(std::max<size_t>(1, body.wheels.size()));
+    float normalLoad = c.load * c.upDotN + c.bump;
+
+    float vf = c.velocity.dot(c.fwd);
+    float vs = c.velocity.dot(c.side);
+    float gf = g.dot(c.fwd), gs = g.dot(c.side);
+    float massForward = MassAlong(rb, c.at, c.fwd, sprung, wheels);
+    float massSide = MassAlong(rb, c.at, c.side, sprung, wheels);
+    float hold = std::clamp(1.f - std::sqrt(vf * vf + vs * vs) / kHoldSpeed, 0.f, 1.f);
+    float sidewaysSlip = vs / std::max(std::abs(vf), kMinSlipSpeed);
+
+    // Spin and forward grip in small steps: the wheel is light next to the body, so its spin
+    // settles against the ground far faster than one fixed step.
     float omega = st.angularVelocity;
     float brake = std::max(0.f, w.brakeTorque);
-    auto applyBrakeAndDamping = [&](float h) {
-        omega /= 1.f + h * std::max(0.f, w.wheelDampingRate) / inertia;
-        float stop = brake * h / inertia;
-        omega = std::abs(omega) <= stop ? 0.f : omega - Sign(omega) * stop;
-    };
-
-    if (!grounded) {
-        st.hit = WheelHit();
-        omega += dt * w.motorTorque / inertia;
-        applyBrakeAndDamping(dt);
-    } else {
-        float sprung = st.sprungMass > 0 ? st.sprungMass : body.rb->mass() * 0.25f;
-        float weight = std::max(0.f, -ToBt(gravity).dot(up));
-        float rest = std::clamp(w.suspensionSpring.targetPosition, 0.f, 1.f) * travel;
-        float spring = sprung * weight + w.suspensionSpring.spring * (rest - extension) -
-                       w.suspensionSpring.damper * extensionSpeed;
-        float load = std::max(0.f, spring);
-
-        btVector3 n = hit.normal;
-        btVector3 heading = quatRotate(ToBt(Quat::AngleAxis(w.steerAngle, Vec3::up)), ToBt(Vec3::forward));
-        heading = quatRotate(ToBt(t.rotation()), heading);
-        btVector3 fwd = heading - n * heading.dot(n);
-        if (fwd.length2() < 1e-8f) fwd = heading;
-        fwd.normalize();
-        btVector3 side = n.cross(fwd).normalized();
-
-        btVector3 v = body.body->getVelocityInLocalPoint(hit.point - body.body->getCenterOfMassPosition());
-        btRigidBody* ground = nullptr;
-        if (hit.collider->body && !hit.collider->body->rb->isKinematic()) ground = hit.collider->body->body.get();
-        if (hit.collider->body)
-            v -= hit.collider->body->body->getVelocityInLocalPoint(hit.point -
-                                                                   hit.collider->body->body->getCenterOfMassPosition());
-        float vf = v.dot(fwd);
-        float vs = v.dot(side);
-        btVector3 base = centre - up * (extension + r);
-        btVector3 at = base + up * w.forceAppPointDistance;
-        // The mass this wheel moves along a direction at its contact: the body's turning
-        // included, shared between the wheels that push together. Grip beyond what would stop
-        // the slip within the step only makes the body overshoot.
-        float wheelCount = static_cast<float>(std::max<size_t>(1, body.wheels.size()));
-        auto shareAlong = [&](const btVector3& dir) {
-            btVector3 arm = (at - body.body->getCenterOfMassPosition()).cross(dir);
-            float inv = body.body->getInvMass() + arm.dot(body.body->getInvInertiaTensorWorld() * arm);
-            return (inv > 0 ? 1.f / inv : sprung) / wheelCount;
-        };
-        float massForward = shareAlong(fwd);
-        float massSide = shareAlong(side);
-
-        // Spin and forward grip in small steps: the wheel is light next to the body, so its spin
-        // settles against the ground far faster than one fixed step.
-        float h = dt / kSpinSubsteps;
-        float groundSpeed = vf;
-        float forceSum = 0.f;
-        float forwardSlip = 0.f;
-        float stiffF = std::max(0.f, w.forwardFriction.stiffness);
-        for (int i = 0; i < kSpinSubsteps; ++i) {
-            float slip = omega * r - groundSpeed;
-            forwardSlip = slip / std::max(std::abs(groundSpeed), kMinSlipSpeed);
-            float grip = w.forwardFriction.Evaluate(forwardSlip) * stiffF * load;
-            bool held = brake >= grip * r;
-            float effective = 1.f / massForward + (held ? 0.f : r * r / inertia);
-            float force = Sign(slip) * std::min(grip, std::abs(slip) / effective / h);
-            omega += h * (w.motorTorque - force * r) / inertia;
-            applyBrakeAndDamping(h);
-            groundSpeed += force * h / massForward;
-            forceSum += force;
+    float h = dt / kSpinSubsteps;
+    float groundSpeed = vf;
+    float forceSum = 0.f;
+    float forwardSlip = 0.f;
+    float peakForward = PeakGrip(w.forwardFriction, normalLoad);
+    for (int i = 0; i < kSpinSubsteps; ++i) {
+        float slip = omega * r - groundSpeed;
+        forwardSlip = slip / std::max(std::abs(groundSpeed), kMinSlipSpeed);
+        float grip = Combine(w, forwardSlip, sidewaysSlip, normalLoad).forward;
+        // A wheel the brake holds moves with the ground: what stops the slip, gravity's pull
+        // along the ground included, up to the peak grip when slow.
+        float holdForce = massForward * slip / h - sprung * gf;
+        float holdGrip = std::max(grip, hold * peakForward);
+        bool held = brake > std::abs(w.motorTorque) &&
+                    brake - std::abs(w.motorTorque) >= std::min(std::abs(holdForce), holdGrip) * r;
+        float force;
+        if (held) {
+            force = std::clamp(holdForce, -holdGrip, holdGrip);
+        } else {
+            float effective = 1.f / massForward + r * r / inertia;
+            force = Sign(slip) * std::min(grip, std::abs(slip) / effective / h);
         }
-        float forwardForce = forceSum / kSpinSubsteps;
-
-        float sidewaysSlip = vs / std::max(std::abs(vf), kMinSlipSpeed);
-        float sideGrip = w.sidewaysFriction.Evaluate(sidewaysSlip) * std::max(0.f, w.sidewaysFriction.stiffness) * load;
-        float sideForce = -Sign(vs) * std::min(sideGrip, massSide * std::abs(vs) / dt);
-
-        btVector3 force = up * load + fwd * forwardForce + side * sideForce;
-        body.body->applyForce(force, at - body.body->getCenterOfMassPosition());
-        if (ground) {
-            ground->applyForce(-force, hit.point - ground->getCenterOfMassPosition());
-            ground->activate(true);
-        }
-
-        st.hit.point = ToEng(hit.point);
-        st.hit.normal = ToEng(n);
-        st.hit.forwardDir = ToEng(fwd);
-        st.hit.sidewaysDir = ToEng(side);
-        st.hit.force = load;
-        st.hit.forwardSlip = forwardSlip;
-        st.hit.sidewaysSlip = sidewaysSlip;
-        st.hit.collider = Ref<Collider>(hit.collider->collider);
+        omega += h * (w.motorTorque - force * r) / inertia;
+        SpinDown(w, omega, inertia, h);
+        groundSpeed += (force + sprung * gf) * h / massForward;
+        forceSum += force;
     }
+    float forwardForce = forceSum / kSpinSubsteps;
+
+    // Sideways: what stops the slide within the step, gravity's pull across the slope included,
+    // up to the combined grip, or the peak grip when slow.
+    float sideGrip = Combine(w, forwardSlip, sidewaysSlip, normalLoad).sideways;
+    sideGrip = std::max(sideGrip, hold * PeakGrip(w.sidewaysFriction, normalLoad));
+    float sideForce = std::clamp(-massSide * vs / dt - sprung * gs, -sideGrip, sideGrip);
+
+    btVector3 force = c.up * c.load + c.normal * c.bump + c.fwd * forwardForce + c.side * sideForce;
+    rb.applyForce(force, c.at - rb.getCenterOfMassPosition());
+    if (c.ground) {
+        c.ground->applyForce(-force, c.point - c.ground->getCenterOfMassPosition());
+        c.ground->activate(true);
+    }
+
     st.angularVelocity = omega;
-    st.spinAngle = std::fmod(st.spinAngle + omega * dt * Mathf::Rad2Deg, 360.f);
+    st.hit.point = ToEng(c.point);
+    st.hit.normal = ToEng(c.normal);
+    st.hit.forwardDir = ToEng(c.fwd);
+    st.hit.sidewaysDir = ToEng(c.side);
+    st.hit.force = normalLoad;
+    st.hit.forwardSlip = forwardSlip;
+    st.hit.sidewaysSlip = sidewaysSlip;
+    st.hit.collider = Ref<Collider>(c.collider->collider);
 }
 
 }  // namespace detail

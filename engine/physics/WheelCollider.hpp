@@ -93,7 +93,6 @@ public:
         float angularVelocity = 0.f;  // rad/s
         float spinAngle = 0.f;        // degrees
         float extension = 0.f;        // current suspension travel from the top, metres
-        float lastExtension = -1.f;
         float sprungMass = 0.f;
         bool grounded = false;
         WheelHit hit;

@@ -37,6 +37,7 @@ inline btTransform Pose(const Vector3& p, const Quaternion& q) { return btTransf
 enum OwnerKind : int { kOwnerNone = 0, kOwnerBody = 1, kOwnerCollider = 2 };
 
 struct BodyRecord;
+struct WheelContact;
 
 struct ColliderRecord {
     Collider* collider = nullptr;
@@ -157,7 +158,9 @@ struct WorldImpl {
     void UpdateJointFrames(JointRecord& rec);
     void ApplyDrives(float dt);
     void SimulateWheels(float dt);
-    void SimulateWheel(WheelCollider& wheel, BodyRecord& body, float dt);
+    void SenseGround(WheelCollider& wheel, BodyRecord& body, WheelContact& contact, float dt);
+    void StopAtBumps(BodyRecord& body, std::vector<WheelContact>& contacts, float dt);
+    void Grip(BodyRecord& body, WheelContact& contact, float dt);
     void FilterContacts();  // after the narrow phase, before the solver
     void CollectEvents();
     void DispatchEvents();

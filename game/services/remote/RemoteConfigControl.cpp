@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Prefs.hpp"
+#include "game/ads/MDRController.hpp"
 #include "sdk/firebase/FirebaseRemoteConfig.hpp"
 
 using sdk::firebase::FirebaseRemoteConfig;
@@ -233,7 +234,13 @@ void RemoteConfigControl::SaveData() {
     eng::Prefs::Save();
 }
 
-void RemoteConfigControl::SwapADS() {}
+void RemoteConfigControl::SwapADS() {
+    remoteADS = Mediora::MDRController::GetDefaultADSConfig();
+    eng::LogError("start init ads : " + std::to_string(eng::Runtime::Current().realtimeSinceStartup()));
+    if (!overriderNetwork) overriderNetwork = eng::FindFirstObjectOfType<Mediora::BaseOverriderNetwork>();
+    if (auto* builder = overriderNetwork.Get()) builder->CreateNetWork(remoteADS);
+    else eng::LogError("RemoteConfigControl: no ad-network builder; no ad network is built");
+}
 
 void RemoteConfigControl::ResetStatics() {
     interstitialAds_Interval = 30;

@@ -3,6 +3,7 @@
 #include "sdk/common/SdkJournal.hpp"
 #include "sdk/common/SdkProfile.hpp"
 #include "sdk/firebase/Crashlytics.hpp"
+#include "sdk/firebase/CrashlyticsReporter.hpp"
 #include "sdk/firebase/FirebaseAnalytics.hpp"
 #include "sdk/firebase/FirebaseApp.hpp"
 #include "sdk/firebase/FirebaseRemoteConfig.hpp"
@@ -113,4 +114,16 @@ TEST_F(FirebaseStandIn, FetchOutcomesSetTaskStateAndFetchInfo) {
         }
         EXPECT_FALSE(rc.ActivateAsync().Result());
     }
+}
+
+TEST_F(FirebaseStandIn, CrashlyticsTakesTheGamesCrashReports) {
+    sdk::crash::CrashReporter::Install(std::make_shared<CrashlyticsReporter>());
+    sdk::crash::CrashReporter::Current()->LogException("MDR: FailingStep  Exception: boom");
+    sdk::crash::CrashReporter::Current()->Log("breadcrumb");
+    sdk::crash::CrashReporter::Install(nullptr);
+    auto lines = SdkJournal::Read("crashlytics");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["call"], "logException");
+    EXPECT_EQ(lines[0]["message"], "MDR: FailingStep  Exception: boom");
+    EXPECT_EQ(lines[1]["call"], "log");
 }
