@@ -3,6 +3,8 @@
 #include "content/AdsOverlayScene.hpp"
 #include "content/FoundationContent.hpp"
 #include "content/ServicesContent.hpp"
+#include "content/characters/CharacterContent.hpp"
+#include "content/characters/WalkTestScene.hpp"
 #include "content/ViewTestScene.hpp"
 #include "content/track/TrackPiecesScene.hpp"
 #include "content/vehicle/DriveTestScene.hpp"
@@ -19,8 +21,12 @@ void RegisterScenes() {
     RegisterDriveTestScene();
     RegisterTrackPiecesScene();
     RegisterAdsOverlayScenes();
+    RegisterWalkTestScene();
 }
 
-void Install() { InstallFoundation(); }
+void Install() {
+    InstallFoundation();
+    InstallCharacters();
+}
 
 }  // namespace content
