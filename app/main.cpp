@@ -16,6 +16,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "sdk/common/SdkProfile.hpp"
+#include "sdk/firebase/CrashlyticsReporter.hpp"
 
 namespace {
 
@@ -158,6 +159,7 @@ int main(int argc, char** argv) {
     // The SDK stand-ins follow the chosen profile, else the content's default one.
     sdk::common::SdkProfile::Load(options.sdkProfile.empty() ? runtime.contentDir() / "sdk" / "default.json"
                                                              : std::filesystem::path(options.sdkProfile));
+    sdk::crash::CrashReporter::Install(std::make_shared<sdk::firebase::CrashlyticsReporter>());
     content::Install();
     int status = 0;
     if (!options.scene.empty()) {

@@ -3,10 +3,13 @@
 #include "content/AdsOverlayScene.hpp"
 #include "content/FoundationContent.hpp"
 #include "content/ServicesContent.hpp"
+#include "content/characters/CharacterContent.hpp"
+#include "content/characters/WalkTestScene.hpp"
 #include "content/ViewTestScene.hpp"
 #include "content/track/TrackPiecesScene.hpp"
 #include "content/vehicle/DriveTestScene.hpp"
 #include "engine/core/Runtime.hpp"
+#include "game/ads/MainThreadDispatcher.hpp"
 
 namespace content {
 
@@ -19,8 +22,14 @@ void RegisterScenes() {
     RegisterDriveTestScene();
     RegisterTrackPiecesScene();
     RegisterAdsOverlayScenes();
+    RegisterWalkTestScene();
 }
 
-void Install() { InstallFoundation(); }
+void Install() {
+    InstallFoundation();
+    InstallCharacters();
+    // SDK callbacks and the ad package's delays need the dispatcher before the first scene.
+    Mediora::MainThreadDispatcher::Initialization();
+}
 
 }  // namespace content

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.hpp"
+#include "game/ads/BaseOverriderNetwork.hpp"
+#include "game/ads/RemoteADS.hpp"
 #include "game/foundation/events/SingletonFixture.hpp"
 #include "sdk/firebase/Task.hpp"
 
@@ -33,6 +36,9 @@ public:
     static inline std::vector<std::string> IdsAdmobBidding;
     static inline int banner_collap_interval = 30;
 
+    // The ad-network builder; the first one in the loaded scenes when not set.
+    eng::Ref<Mediora::BaseOverriderNetwork> overriderNetwork;
+    Mediora::RemoteADS remoteADS;
     bool isDataFetched = false;
     std::function<void()> OnFetchDone;
 

@@ -36,9 +36,10 @@ struct ServicesFixture : testing::Test {
     }
 
     // A tracker in the scene; with `waitReady` the dependency check is stepped through.
-    Analytics::TrackerController* AddTracker(bool waitReady = true) {
+    Analytics::TrackerController* AddTracker(bool waitReady = true) { return AddTrackerIn(rt, waitReady); }
+    static Analytics::TrackerController* AddTrackerIn(eng::test::Runtime& run, bool waitReady = true) {
         auto* tracker = eng::SceneObject::Create("Tracker")->AddComponent<Analytics::TrackerController>();
-        if (waitReady) rt.StepUntil([] { return Analytics::Tracker::IsReady(); }, 2);
+        if (waitReady) run.StepUntil([] { return Analytics::Tracker::IsReady(); }, 2);
         return tracker;
     }
 

@@ -3,6 +3,7 @@
 #include "sdk/common/SdkJournal.hpp"
 #include "sdk/common/SdkProfile.hpp"
 #include "sdk/firebase/Crashlytics.hpp"
+#include "sdk/firebase/CrashlyticsReporter.hpp"
 #include "sdk/firebase/FirebaseAnalytics.hpp"
 #include "sdk/firebase/FirebaseApp.hpp"
 #include "sdk/firebase/FirebaseRemoteConfig.hpp"
@@ -42,7 +43,8 @@ TEST_F(FirebaseStandIn, DependencyCheckReportsTheScriptedStatusOnTheMainThreadAf
 TEST_F(FirebaseStandIn, AnalyticsAndCrashReportsAreWrittenAsReadableLines) {
     FirebaseAnalytics::SetUserId("app-1");
     FirebaseAnalytics::LogEvent("fs_rewarded_ads_1");
-    FirebaseAnalytics::LogEvent("paid_ad_impression", {{"ad_platform", "ADMAX"}, {"value", 0.004}, {"session", 3}});
+    FirebaseAnalytics::LogEvent("paid_ad_impression",
+                                {{"ad_platform", "ADMAX"}, {"value", 0.004}, {"session", 3}});
     FirebaseAnalytics::SetUserProperty("unlock_level", "1");
     Crashlytics::LogException("MDR: step  Exception: boom");
     auto lines = SdkJournal::Read("analytics");
@@ -99,18 +101,34 @@ TEST_F(FirebaseStandIn, FetchOutcomesSetTaskStateAndFetchInfo) {
     };
     for (const auto& c : cases) {
         eng::test::Runtime fresh;
-        SdkProfile::Set({{"firebase", {{"fetch", {{"outcome", c.outcome}, {"seconds", 0.2}, {"throttleSeconds", 60}}}}}});
+        SdkProfile::Set(
+            {{"firebase", {{"fetch", {{"outcome", c.outcome}, {"seconds", 0.2}, {"throttleSeconds", 60}}}}}});
         auto& rc = FirebaseRemoteConfig::DefaultInstance();
         std::optional<Task<>> finished;
-        rc.FetchAsync(std::chrono::seconds(0)).ContinueWithOnMainThread([&](const Task<>& t) { finished = t; });
+        rc.FetchAsync(std::chrono::seconds(0)).ContinueWithOnMainThread([&](const Task<>& t) {
+            finished = t;
+        });
         EXPECT_TRUE(fresh.StepUntil([&] { return finished.has_value(); }, 1)) << c.outcome;
         EXPECT_EQ(finished->IsFaulted(), c.faulted) << c.outcome;
         EXPECT_EQ(finished->IsCanceled(), c.canceled) << c.outcome;
         EXPECT_EQ(rc.Info().lastFetchStatus, c.status) << c.outcome;
         EXPECT_EQ(rc.Info().lastFetchFailureReason, c.reason) << c.outcome;
         if (c.reason == FetchFailureReason::Throttled) {
-            EXPECT_GT(rc.Info().throttledEndTime, std::chrono::system_clock::now() + std::chrono::seconds(50));
+            EXPECT_GT(rc.Info().throttledEndTime,
+                      std::chrono::system_clock::now() + std::chrono::seconds(50));
         }
         EXPECT_FALSE(rc.ActivateAsync().Result());
     }
+}
+
+TEST_F(FirebaseStandIn, CrashlyticsTakesTheGamesCrashReports) {
+    sdk::crash::CrashReporter::Install(std::make_shared<CrashlyticsReporter>());
+    sdk::crash::CrashReporter::Current()->LogException("MDR: FailingStep  Exception: boom");
+    sdk::crash::CrashReporter::Current()->Log("breadcrumb");
+    sdk::crash::CrashReporter::Install(nullptr);
+    auto lines = SdkJournal::Read("crashlytics");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["call"], "logException");
+    EXPECT_EQ(lines[0]["message"], "MDR: FailingStep  Exception: boom");
+    EXPECT_EQ(lines[1]["call"], "log");
 }
