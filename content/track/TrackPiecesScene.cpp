@@ -1,7 +1,7 @@
 #include "content/track/TrackPiecesScene.hpp"
 
+#include "content/track/FollowPointsView.hpp"
 #include "content/track/TrackMeshes.hpp"
-#include "engine/core/LayerMask.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Transform.hpp"
@@ -11,7 +11,7 @@
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Renderer.hpp"
-#include "content/track/FollowPointsView.hpp"
+#include "game/foundation/config/GameLayers.hpp"
 
 namespace content {
 namespace {
@@ -29,8 +29,10 @@ void Build(Scene&) {
 
     auto* cameraObject = SceneObject::Create("Main Camera");
     cameraObject->tag = "MainCamera";
-    cameraObject->transform().SetPosition(centre + Vector3(-0.45f, 0.55f, -0.35f) * extent);
-    cameraObject->transform().LookAt(centre);
+    // A little toward the start, so the first piece is in the picture too.
+    Vector3 target = centre + (track.start.position - centre) * 0.2f;
+    cameraObject->transform().SetPosition(target + Vector3(-0.45f, 0.55f, -0.35f) * extent);
+    cameraObject->transform().LookAt(target);
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->clearFlags = CameraClearFlags::SolidColor;
     camera->backgroundColor = Color(0.55f, 0.75f, 0.95f, 1);
@@ -44,7 +46,7 @@ void Build(Scene&) {
     light->intensity = 1.1f;
 
     auto* ground = SceneObject::Create("Ground");
-    ground->layer = LayerMask::NameToLayer("Ground");
+    ground->layer = GameLayers::Ground;
     ground->transform().SetPosition({0, -0.6f, 150});
     ground->AddComponent<MeshFilter>()->sharedMesh = trackmeshes::Ground(1200);
     auto groundMaterial = std::make_shared<Material>("Standard");

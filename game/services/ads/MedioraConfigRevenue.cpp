@@ -7,6 +7,9 @@
 #include "engine/core/Prefs.hpp"
 #include "game/ads/MDRController.hpp"
 #include "game/ads/MainThreadDispatcher.hpp"
+#include "game/ads/Network/AdMobNetworkManager.hpp"
+#include "game/ads/Network/MaxNetworkManager.hpp"
+#include "game/ads/Network/ZorvanNetworkManager.hpp"
 #include "game/services/ads/MedioraConfig.hpp"
 #include "game/services/analytics/Tracker.hpp"
 #include "game/services/remote/RemoteConfigControl.hpp"
@@ -133,5 +136,21 @@ void MedioraConfig::ImpressionSuccessEventZv(double revenue, const std::string& 
     });
 }
 
-void MedioraConfig::SubscribeRevenue() {}
-void MedioraConfig::UnsubscribeRevenue() {}
+void MedioraConfig::SubscribeRevenue() {
+    using namespace Mediora::Network;
+    auto keep = [this](auto& event, auto handler) {
+        auto token = event.Add(std::move(handler));
+        removals_.push_back([&event, token] { event.Remove(token); });
+    };
+    keep(Max::MaxNetworkManager::OnAdsRevenue,
+         [this](const sdk::max::AdInfo* info, const std::string& format, const std::string& placement,
+                bool canPush) { ImpressionSuccessEvent(info, format, placement, canPush); });
+    keep(AdMob::AdMobNetworkManager::OnAdsRevenue,
+         [this](Mediora::AdFormat format, const sdk::admob::AdValue* value, const std::string& id,
+                const std::string& placement) { OnAdModPaid(format, value, id, placement); });
+    keep(Zorvan::ZorvanNetworkManager::OnAdsRevenue,
+         [this](double revenue, const std::string& unit, const std::string& format, const std::string& id,
+                const std::string& placement, const std::string& network) {
+             ImpressionSuccessEventZv(revenue, unit, format, id, placement, network);
+         });
+}

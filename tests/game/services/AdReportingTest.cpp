@@ -5,6 +5,7 @@
 #include "game/ads/MDRController.hpp"
 #include "game/ads/MainThreadDispatcher.hpp"
 #include "game/ads/MedioraEvent.hpp"
+#include "game/ads/Network/MaxNetworkManager.hpp"
 #include "game/services/ads/MedioraConfig.hpp"
 #include "sdk/admob/MobileAds.hpp"
 #include "sdk/max/MaxSdk.hpp"
@@ -135,7 +136,9 @@ TEST_F(AdReporting, MaxRevenueFromAWorkerThreadIsReportedOnTheMainThreadWithTheT
     AddTracker();
     auto info = MaxInfo(0.004);
     std::thread worker([&] {
-        for (int i = 0; i < 3; ++i) config->ImpressionSuccessEvent(&info, "Interstitial", "next_track", true);
+        for (int i = 0; i < 3; ++i)
+            Mediora::Network::Max::MaxNetworkManager::OnAdsRevenue.Invoke(&info, std::string("Interstitial"),
+                                                                          std::string("next_track"), true);
     });
     worker.join();
     EXPECT_TRUE(Events().empty());  // nothing before the main thread takes it
@@ -283,4 +286,17 @@ TEST_F(AdReporting, RevenueBeforeReadinessIsKeptForTheThresholdAndStillAttribute
     auto threshold = Events("ad_revenue_with_threshold");
     ASSERT_EQ(threshold.size(), 1u);
     EXPECT_NEAR(threshold[0]["params"]["value"].get<double>(), 0.018, 1e-6);
+}
+
+TEST_F(AdReporting, TheConfigTakesItsHandlersOffWhenUnloaded) {
+    size_t before = Mediora::Network::Max::MaxNetworkManager::OnAdsRevenue.Count();
+    {
+        eng::test::Runtime fresh;
+        ASSERT_NE(eng::Resources::Load<MedioraConfig>("MedioraConfig"), nullptr);
+        EXPECT_EQ(Mediora::Network::Max::MaxNetworkManager::OnAdsRevenue.Count(), before + 1);
+    }
+    EXPECT_EQ(Mediora::Network::Max::MaxNetworkManager::OnAdsRevenue.Count(), before);
+    AddTracker();
+    MedioraEvent::OnEarnReward.Invoke(Content("Rewarded_Video"));
+    EXPECT_EQ(UserData::current->adsData.rewardedImpression, 1);  // counted once: one config subscribed
 }
