@@ -71,7 +71,8 @@ Figures Measure(int number) {
     // Back down to 100 with the brake, then a full stop measured from there.
     while (car->speed > 100) frame(0, 1);
     Vector3 from = car->rigid->position();
-    for (int i = 0; i < 60 * 15 && car->speed > 0.5f; ++i) frame(0, 1);
+    // Until the body stands (held still, the brake would shift it into reverse).
+    for (int i = 0; i < 60 * 15 && glm::length(car->rigid->velocity()) > 0.3f; ++i) frame(0, 1);
     f.stopping = glm::length(car->rigid->position() - from);
     return f;
 }
