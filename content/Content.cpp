@@ -4,6 +4,8 @@
 #include "content/AdsStandInScene.hpp"
 #include "content/FoundationContent.hpp"
 #include "content/ServicesContent.hpp"
+#include "content/characters/CharacterContent.hpp"
+#include "content/characters/WalkTestScene.hpp"
 #include "content/ViewTestScene.hpp"
 #include "content/track/TrackPiecesScene.hpp"
 #include "content/vehicle/DriveTestScene.hpp"
@@ -21,8 +23,12 @@ void RegisterScenes() {
     RegisterTrackPiecesScene();
     RegisterAdsOverlayScenes();
     RegisterAdsStandInScenes();
+    RegisterWalkTestScene();
 }
 
-void Install() { InstallFoundation(); }
+void Install() {
+    InstallFoundation();
+    InstallCharacters();
+}
 
 }  // namespace content

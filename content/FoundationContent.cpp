@@ -146,7 +146,6 @@ void InstallFoundation() {
     InstallVehicleParts();
     for (const auto& price : kCarPrices) BuildCar(price);
     BuildTrucks();
-    for (const char* hero : {"TPS_Spider", "TPS_Chimp", "TPS_Spider_Black", "TPS_Ranger"}) eng::Templates::Create(hero);
 
     AddClip("sfx_button_click", 0.04, Click);
     AddClip("sfx_popup_show", 0.15, PopupShow);

@@ -10,8 +10,10 @@ void ServicesStartup::Start() {
     started = true;
     RemoteConfigControl::LoadCachedData();
     auto ready = [] { RemoteConfigControl::Instance()->Initialize(); };
-    if (Analytics::Tracker::IsReady()) ready();
-    else Analytics::Tracker::AddOnFirebaseReady(ready);
+    if (Analytics::Tracker::IsReady())
+        ready();
+    else
+        Analytics::Tracker::AddOnFirebaseReady(ready);
 }
 
 }  // namespace content

@@ -29,10 +29,16 @@ public:
     Bounds bounds() const override;
 
 private:
+    // The skinned positions and normals in this renderer's space, and their box; false (with the
+    // source streams copied) when the mesh has no bones to follow.
+    bool Skin(std::vector<Vector3>& pos, std::vector<Vector3>& nrm, Bounds& box) const;
+
     Bounds localBounds_;
     bool hasLocalBounds_ = false;
     mutable std::shared_ptr<Mesh> posed_;
     mutable int posedFrame_ = -1;
+    mutable uint64_t posedFrom_ = 0, posedVersion_ = 0;
+    mutable std::vector<Matrix4x4> skin_;
 };
 
 }  // namespace eng

@@ -24,7 +24,8 @@ bool Adjust::IsValidToken(const std::string& token) {
 void Adjust::TrackEvent(const AdjustEvent& event) {
     if (!IsValidToken(event.token)) {
         eng::LogError("Adjust: malformed event token \"" + event.token + "\"; event not tracked");
-        common::SdkJournal::Append(kService, "trackEvent", {{"token", event.token}, {"refused", "malformed token"}});
+        common::SdkJournal::Append(kService, "trackEvent",
+                                   {{"token", event.token}, {"refused", "malformed token"}});
         return;
     }
     common::SdkJournal::Append(kService, "trackEvent", {{"token", event.token}});
@@ -38,9 +39,12 @@ void Adjust::TrackAdRevenue(const AdjustAdRevenue& r) {
     if (r.adUnit) fields["adUnit"] = *r.adUnit;
     if (r.placement) fields["placement"] = *r.placement;
     std::string problem;
-    if (r.source.empty()) problem = "no source";
-    else if (r.revenue && (!std::isfinite(*r.revenue) || *r.revenue < 0)) problem = "bad revenue";
-    else if (r.revenue && !IsIsoCurrency(r.currency)) problem = "currency is not an ISO code";
+    if (r.source.empty())
+        problem = "no source";
+    else if (r.revenue && (!std::isfinite(*r.revenue) || *r.revenue < 0))
+        problem = "bad revenue";
+    else if (r.revenue && !IsIsoCurrency(r.currency))
+        problem = "currency is not an ISO code";
     if (!problem.empty()) {
         eng::LogError("Adjust: ad revenue from \"" + r.source + "\" refused: " + problem);
         fields["refused"] = problem;

@@ -7,9 +7,13 @@ namespace {
 constexpr const char* kService = "analytics";
 }
 
-void FirebaseAnalytics::SetUserId(const std::string& id) { common::SdkJournal::Append(kService, "setUserId", {{"id", id}}); }
+void FirebaseAnalytics::SetUserId(const std::string& id) {
+    common::SdkJournal::Append(kService, "setUserId", {{"id", id}});
+}
 
-void FirebaseAnalytics::LogEvent(const std::string& name) { LogEvent(name, {}); }
+void FirebaseAnalytics::LogEvent(const std::string& name) {
+    LogEvent(name, {});
+}
 
 void FirebaseAnalytics::LogEvent(const std::string& name, const std::vector<Parameter>& parameters) {
     nlohmann::ordered_json params = nlohmann::ordered_json::object();

@@ -35,7 +35,9 @@ Task<DependencyStatus> FirebaseApp::CheckAndFixDependenciesAsync() {
     bool known = false;
     for (auto& [s, n] : kNames)
         if (n == name) status = s, known = true;
-    if (!known) eng::LogWarning("Firebase stand-in: unknown dependencyStatus \"" + name + "\", using UnavailableOther");
+    if (!known)
+        eng::LogWarning("Firebase stand-in: unknown dependencyStatus \"" + name +
+                        "\", using UnavailableOther");
     double latency = common::Value(section, "dependencyCheckSeconds", 0.5);
 
     Task<DependencyStatus> task;

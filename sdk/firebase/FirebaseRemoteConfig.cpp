@@ -23,14 +23,19 @@ std::string Text(const DefaultValue& v) {
     return std::visit(
         [](const auto& x) -> std::string {
             using X = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<X, bool>) return x ? "true" : "false";
-            else if constexpr (std::is_same_v<X, std::string>) return x;
-            else return nlohmann::json(x).dump();
+            if constexpr (std::is_same_v<X, bool>)
+                return x ? "true" : "false";
+            else if constexpr (std::is_same_v<X, std::string>)
+                return x;
+            else
+                return nlohmann::json(x).dump();
         },
         v);
 }
 
-std::string Text(const nlohmann::json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+std::string Text(const nlohmann::json& v) {
+    return v.is_string() ? v.get<std::string>() : v.dump();
+}
 
 nlohmann::ordered_json AsJson(const std::map<std::string, std::string>& values) {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
@@ -63,7 +68,8 @@ FirebaseRemoteConfig& FirebaseRemoteConfig::DefaultInstance() {
     return eng::Runtime::Current().GetSubsystem<RemoteConfigHolder>().config;
 }
 
-Task<> FirebaseRemoteConfig::SetDefaultsAsync(const std::vector<std::pair<std::string, DefaultValue>>& defaults) {
+Task<> FirebaseRemoteConfig::SetDefaultsAsync(
+    const std::vector<std::pair<std::string, DefaultValue>>& defaults) {
     nlohmann::ordered_json logged = nlohmann::ordered_json::object();
     for (auto& [k, v] : defaults) {
         defaults_[k] = Text(v);
@@ -77,7 +83,8 @@ Task<> FirebaseRemoteConfig::SetDefaultsAsync(const std::vector<std::pair<std::s
 
 Task<> FirebaseRemoteConfig::FetchAsync(std::chrono::seconds cacheAge) {
     auto section = common::SdkProfile::Section("firebase");
-    auto fetch = section.contains("fetch") && section["fetch"].is_object() ? section["fetch"] : nlohmann::json::object();
+    auto fetch = section.contains("fetch") && section["fetch"].is_object() ? section["fetch"]
+                                                                           : nlohmann::json::object();
     auto outcome = common::Value<std::string>(fetch, "outcome", "success");
     double seconds = common::Value(fetch, "seconds", 1.0);
     double throttleSeconds = common::Value(fetch, "throttleSeconds", 3600.0);
@@ -107,7 +114,8 @@ Task<> FirebaseRemoteConfig::FetchAsync(std::chrono::seconds cacheAge) {
                 hasFetched_ = true;
                 info_.lastFetchStatus = LastFetchStatus::Success;
                 info_.fetchTime = at;
-                common::SdkJournal::Append(kService, "fetchResult", {{"outcome", outcome}, {"values", AsJson(fetched_)}});
+                common::SdkJournal::Append(kService, "fetchResult",
+                                           {{"outcome", outcome}, {"values", AsJson(fetched_)}});
                 task.SetResult({});
                 return;
             }
@@ -115,15 +123,15 @@ Task<> FirebaseRemoteConfig::FetchAsync(std::chrono::seconds cacheAge) {
             if (outcome == "throttled") {
                 info_.lastFetchStatus = LastFetchStatus::Failure;
                 info_.lastFetchFailureReason = FetchFailureReason::Throttled;
-                info_.throttledEndTime =
-                    at + std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                             std::chrono::duration<double>(throttleSeconds));
+                info_.throttledEndTime = at + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                                  std::chrono::duration<double>(throttleSeconds));
                 task.SetError("fetch throttled");
             } else if (outcome == "canceled") {
                 task.SetCanceled();
             } else {
                 if (outcome != "failed")
-                    eng::LogWarning("Firebase stand-in: unknown fetch outcome \"" + outcome + "\", failing the fetch");
+                    eng::LogWarning("Firebase stand-in: unknown fetch outcome \"" + outcome +
+                                    "\", failing the fetch");
                 info_.lastFetchStatus = LastFetchStatus::Failure;
                 info_.lastFetchFailureReason = FetchFailureReason::Error;
                 task.SetError("fetch failed");

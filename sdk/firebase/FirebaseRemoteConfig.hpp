@@ -26,9 +26,9 @@ class ConfigValue {
 public:
     ConfigValue() = default;
     ConfigValue(std::string text, ValueSource source) : text_(std::move(text)), source_(source) {}
-    int64_t LongValue() const;      // 0 when the text is not an integer
-    double DoubleValue() const;     // 0 when the text is not a number
-    bool BooleanValue() const;      // "true", "1", "yes", "on" (any case) are true
+    int64_t LongValue() const;   // 0 when the text is not an integer
+    double DoubleValue() const;  // 0 when the text is not a number
+    bool BooleanValue() const;   // "true", "1", "yes", "on" (any case) are true
     const std::string& StringValue() const { return text_; }
     ValueSource Source() const { return source_; }
 

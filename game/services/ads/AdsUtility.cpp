@@ -15,13 +15,16 @@ void AdsUtility::ShowRewarded(const std::string& placement, Mediora::Action succ
 
 void AdsUtility::SetBannerVisible(bool visible) {
     bannerVisible = visible;
-    if (visible) MDRController::ShowBanner(0);
-    else MDRController::HideBanner();
+    if (visible)
+        MDRController::ShowBanner(0);
+    else
+        MDRController::HideBanner();
 }
 
 void AdsUtility::ShowMessage(const std::string& text) {
-    if (Mediora::MainThreadDispatcher::IsMainThread()) MDRController::Message(text);
-    else Mediora::MainThreadDispatcher::RunOnMainThread(Mediora::MainThreadAction("ShowMessage", [text] {
+    if (Mediora::MainThreadDispatcher::IsMainThread())
         MDRController::Message(text);
-    }));
+    else
+        Mediora::MainThreadDispatcher::RunOnMainThread(
+            Mediora::MainThreadAction("ShowMessage", [text] { MDRController::Message(text); }));
 }

@@ -10,8 +10,10 @@ void TellAnalytics() {
     auto tell = [] {
         if (auto* tracker = Analytics::TrackerController::Instance()) tracker->OnConsentGiven();
     };
-    if (Mediora::MainThreadDispatcher::IsMainThread()) tell();
-    else Mediora::MainThreadDispatcher::RunOnMainThread(Mediora::MainThreadAction("AnalyticsConsent", tell));
+    if (Mediora::MainThreadDispatcher::IsMainThread())
+        tell();
+    else
+        Mediora::MainThreadDispatcher::RunOnMainThread(Mediora::MainThreadAction("AnalyticsConsent", tell));
 }
 }  // namespace
 

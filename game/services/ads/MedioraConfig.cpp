@@ -20,19 +20,24 @@ std::string FormatText(Mediora::AdFormat format) {
 }
 }  // namespace
 
-MedioraConfig::~MedioraConfig() { OnDisable(); }
+MedioraConfig::~MedioraConfig() {
+    OnDisable();
+}
 
 void MedioraConfig::FromJson(const nlohmann::json& json) {
     auto tokens = [](const nlohmann::json& j, std::map<int, std::string>& out) {
         if (!j.is_object()) return;
         for (auto& [count, token] : j.items()) {
             int n = std::atoi(count.c_str());
-            if (n > 0 && token.is_string()) out[n] = token.get<std::string>();
-            else eng::LogWarning("MedioraConfig: ignoring Adjust token entry \"" + count + "\"");
+            if (n > 0 && token.is_string())
+                out[n] = token.get<std::string>();
+            else
+                eng::LogWarning("MedioraConfig: ignoring Adjust token entry \"" + count + "\"");
         }
     };
     if (json.contains("rewardedAdjustTokens")) tokens(json["rewardedAdjustTokens"], rewardedAdjustTokens);
-    if (json.contains("interstitialAdjustTokens")) tokens(json["interstitialAdjustTokens"], interstitialAdjustTokens);
+    if (json.contains("interstitialAdjustTokens"))
+        tokens(json["interstitialAdjustTokens"], interstitialAdjustTokens);
     if (json.contains("m_Network_AdMob") && json["m_Network_AdMob"].is_array()) {
         m_Network_AdMob.clear();
         for (auto& n : json["m_Network_AdMob"])
@@ -53,7 +58,8 @@ void MedioraConfig::OnEnable() {
          })},
         {4, MedioraEvent::OnAdsDisplayFail.Add(&Mediora::MedioraUtility::TrackingAdsShowFail)},
         {5, MedioraEvent::OnAdsClick.Add(&Mediora::MedioraUtility::TrackingAdsClick)},
-        {6, MedioraEvent::OnEarnReward.Add([this](const Mediora::AdContent& c) { MedioraEventOnOnEarnReward(c); })},
+        {6, MedioraEvent::OnEarnReward.Add(
+                [this](const Mediora::AdContent& c) { MedioraEventOnOnEarnReward(c); })},
         {7, MedioraEvent::OnBannerChangeStatus.Add([this](bool shown) { OnBannerChangeStatus(shown); })},
     };
     SubscribeRevenue();
@@ -64,21 +70,39 @@ void MedioraConfig::OnDisable() {
     enabled_ = false;
     for (auto& [which, token] : busTokens_) {
         switch (which) {
-            case 0: MedioraEvent::OnLoadingAds.Remove(token); break;
-            case 1: MedioraEvent::OnAdsLoaded.Remove(token); break;
-            case 2: MedioraEvent::OnAdsFailToLoad.Remove(token); break;
-            case 3: MedioraEvent::OnAdsDisplay.Remove(token); break;
-            case 4: MedioraEvent::OnAdsDisplayFail.Remove(token); break;
-            case 5: MedioraEvent::OnAdsClick.Remove(token); break;
-            case 6: MedioraEvent::OnEarnReward.Remove(token); break;
-            case 7: MedioraEvent::OnBannerChangeStatus.Remove(token); break;
+            case 0:
+                MedioraEvent::OnLoadingAds.Remove(token);
+                break;
+            case 1:
+                MedioraEvent::OnAdsLoaded.Remove(token);
+                break;
+            case 2:
+                MedioraEvent::OnAdsFailToLoad.Remove(token);
+                break;
+            case 3:
+                MedioraEvent::OnAdsDisplay.Remove(token);
+                break;
+            case 4:
+                MedioraEvent::OnAdsDisplayFail.Remove(token);
+                break;
+            case 5:
+                MedioraEvent::OnAdsClick.Remove(token);
+                break;
+            case 6:
+                MedioraEvent::OnEarnReward.Remove(token);
+                break;
+            case 7:
+                MedioraEvent::OnBannerChangeStatus.Remove(token);
+                break;
         }
     }
     busTokens_.clear();
     UnsubscribeRevenue();
 }
 
-bool MedioraConfig::IsEnableAds() { return !(UserData::current && UserData::current->adsData.removedAds); }
+bool MedioraConfig::IsEnableAds() {
+    return !(UserData::current && UserData::current->adsData.removedAds);
+}
 
 float MedioraConfig::InterstitialAdsIntervalTime() {
     return static_cast<float>(RemoteConfigControl::interstitialAds_Interval);
@@ -88,10 +112,12 @@ float MedioraConfig::BannerCollapIntervalTime() {
     return static_cast<float>(RemoteConfigControl::banner_collap_interval);
 }
 
-void MedioraConfig::SendAdjustMilestone(const std::map<int, std::string>& tokens, int count, const char* kind) {
+void MedioraConfig::SendAdjustMilestone(const std::map<int, std::string>& tokens, int count,
+                                        const char* kind) {
     auto it = tokens.find(count);
     if (it == tokens.end()) {
-        eng::LogWarning(std::string("MedioraConfig: no Adjust token for ") + kind + " milestone " + std::to_string(count));
+        eng::LogWarning(std::string("MedioraConfig: no Adjust token for ") + kind + " milestone " +
+                        std::to_string(count));
         return;
     }
     sdk::adjust::Adjust::TrackEvent(sdk::adjust::AdjustEvent(it->second));

@@ -57,9 +57,9 @@ public:
                      const std::string& placement);
     void ImpressionSuccessEventAdmob(const sdk::admob::AdValue* adValue, const std::string& adFormat,
                                      const std::string& adUnitId, const std::string& placement);
-    void ImpressionSuccessEventZv(double revenue, const std::string& ad_unit_name, const std::string& ad_format,
-                                  const std::string& ad_id, const std::string& placement,
-                                  const std::string& ad_network);
+    void ImpressionSuccessEventZv(double revenue, const std::string& ad_unit_name,
+                                  const std::string& ad_format, const std::string& ad_id,
+                                  const std::string& placement, const std::string& ad_network);
 
     static constexpr const char* kTotalRevenueKey = "Total_Revenue";
     static constexpr const char* kTroasCacheKey = "VelmarTroasCache";

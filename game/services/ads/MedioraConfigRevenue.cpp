@@ -24,8 +24,10 @@ constexpr const char* kCurrency = "USD";
 
 // Revenue reaches the handlers on SDK threads; the preference store and the record are main-thread state.
 void OnMainThread(const char* name, Mediora::Action work) {
-    if (Mediora::MainThreadDispatcher::IsMainThread()) work();
-    else Mediora::MainThreadDispatcher::RunOnMainThread(Mediora::MainThreadAction(name, std::move(work)));
+    if (Mediora::MainThreadDispatcher::IsMainThread())
+        work();
+    else
+        Mediora::MainThreadDispatcher::RunOnMainThread(Mediora::MainThreadAction(name, std::move(work)));
 }
 
 void LogRevenueEvent(const std::string& name, const std::vector<Parameter>& parameters) {
@@ -58,8 +60,9 @@ void RevenueThreshold(double r, std::vector<Parameter> eventPrefix) {
 std::vector<Parameter> ImpressionParameters(const char* platform, double value, const std::string& adUnitName,
                                             const std::string& network, const std::string& format,
                                             const std::string& placement, const std::string& adId) {
-    return {{"ad_platform", platform}, {"currency", kCurrency}, {"value", value},   {"ad_unit_name", adUnitName},
-            {"ad_network", network},   {"ad_format", format},   {"placement", placement}, {"ad_id", adId}};
+    return {{"ad_platform", platform},    {"currency", kCurrency}, {"value", value},
+            {"ad_unit_name", adUnitName}, {"ad_network", network}, {"ad_format", format},
+            {"placement", placement},     {"ad_id", adId}};
 }
 }  // namespace
 
@@ -72,12 +75,13 @@ void MedioraConfig::ImpressionSuccessEvent(const sdk::max::AdInfo* adInfo, const
         auto parameters = ImpressionParameters("ADMAX", r, info.adUnitIdentifier, info.networkName, adFormat,
                                                placement, "");
         LogRevenueEvent("paid_ad_impression", parameters);
-        eng::LogError("[ad_platform: ADMAX, adFormat: " + adFormat + ", ad_unit_name: " + info.adUnitIdentifier +
-                      ", value: " + DoubleText(r) + ", placement: " + placement);
+        eng::LogError("[ad_platform: ADMAX, adFormat: " + adFormat + ", ad_unit_name: " +
+                      info.adUnitIdentifier + ", value: " + DoubleText(r) + ", placement: " + placement);
         bool servedByAdMob =
             std::find(admobNames.begin(), admobNames.end(), info.networkName) != admobNames.end();
         const auto& bidding = RemoteConfigControl::IdsAdmobBidding;
-        if (!servedByAdMob || std::find(bidding.begin(), bidding.end(), info.networkPlacement) != bidding.end())
+        if (!servedByAdMob ||
+            std::find(bidding.begin(), bidding.end(), info.networkPlacement) != bidding.end())
             LogRevenueEvent("ad_impression", parameters);
         sdk::adjust::AdjustAdRevenue revenue("applovin_max_sdk");
         revenue.SetRevenue(r, kCurrency);
@@ -94,8 +98,9 @@ void MedioraConfig::OnAdModPaid(Mediora::AdFormat adFormat, const sdk::admob::Ad
     ImpressionSuccessEventAdmob(adValue, text ? text : "", id, placement);
 }
 
-void MedioraConfig::ImpressionSuccessEventAdmob(const sdk::admob::AdValue* adValue, const std::string& adFormat,
-                                                const std::string& adUnitId, const std::string& placement) {
+void MedioraConfig::ImpressionSuccessEventAdmob(const sdk::admob::AdValue* adValue,
+                                                const std::string& adFormat, const std::string& adUnitId,
+                                                const std::string& placement) {
     if (!adValue) return;
     OnMainThread("AdMobRevenue", [micros = adValue->Value, adFormat, adUnitId, placement] {
         double r = static_cast<double>(micros) / 1000000.0;
@@ -113,7 +118,8 @@ void MedioraConfig::ImpressionSuccessEventZv(double revenue, const std::string& 
                                              const std::string& ad_format, const std::string& ad_id,
                                              const std::string& placement, const std::string& ad_network) {
     OnMainThread("ZvRevenue", [=] {
-        auto parameters = ImpressionParameters("ZVAD", revenue, ad_unit_name, ad_network, ad_format, placement, ad_id);
+        auto parameters =
+            ImpressionParameters("ZVAD", revenue, ad_unit_name, ad_network, ad_format, placement, ad_id);
         if (revenue > 0) {
             RevenueThreshold(revenue, {{"ad_platform", "ZVAD"}, {"currency", kCurrency}});
             LogRevenueEvent("paid_ad_impression", parameters);

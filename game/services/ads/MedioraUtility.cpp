@@ -15,9 +15,19 @@ Feature_AD_TRACK Record(Feature_AD_TRACK::ACTION_NAME action, const AdText& form
     r.status_internet = MedioraUtility::GetStatusInternet();
     return r;
 }
+// Show and click carry the same fields of the payload.
+Feature_AD_TRACK Served(Feature_AD_TRACK::ACTION_NAME action, const AdContent& c) {
+    auto r = Record(action, c.adFormat, c.adPlatform);
+    r.ad_source = c.adSource;
+    r.placement = c.placement;
+    r.ad_unit_name = c.adUnitName;
+    return r;
+}
 }  // namespace
 
-std::string MedioraUtility::GetStatusInternet() { return eng::Application::internetReachable() ? "1" : "0"; }
+std::string MedioraUtility::GetStatusInternet() {
+    return eng::Application::internetReachable() ? "1" : "0";
+}
 
 void MedioraUtility::TrackingAdsRequest(const AdContent& c) {
     Analytics::Tracker::LogEvent(Record(Feature_AD_TRACK::ACTION_NAME::_request, c.adFormat, c.adPlatform));
@@ -38,11 +48,7 @@ void MedioraUtility::TrackingAdsLoadFail(const AdErrorContent& c) {
 }
 
 void MedioraUtility::TrackingAdsShow(const AdContent& c) {
-    auto r = Record(Feature_AD_TRACK::ACTION_NAME::_show, c.adFormat, c.adPlatform);
-    r.ad_source = c.adSource;
-    r.placement = c.placement;
-    r.ad_unit_name = c.adUnitName;
-    Analytics::Tracker::LogEvent(r);
+    Analytics::Tracker::LogEvent(Served(Feature_AD_TRACK::ACTION_NAME::_show, c));
 }
 
 void MedioraUtility::TrackingAdsShowFail(const AdDisplayFailContent& c) {
@@ -56,11 +62,7 @@ void MedioraUtility::TrackingAdsShowFail(const AdDisplayFailContent& c) {
 }
 
 void MedioraUtility::TrackingAdsClick(const AdContent& c) {
-    auto r = Record(Feature_AD_TRACK::ACTION_NAME::_click, c.adFormat, c.adPlatform);
-    r.ad_source = c.adSource;
-    r.placement = c.placement;
-    r.ad_unit_name = c.adUnitName;
-    Analytics::Tracker::LogEvent(r);
+    Analytics::Tracker::LogEvent(Served(Feature_AD_TRACK::ACTION_NAME::_click, c));
 }
 
 }  // namespace Mediora

@@ -12,8 +12,8 @@ const char* Lookup(const std::array<const char*, N>& names, E e) {
 }  // namespace
 
 const char* Feature_AD_TRACK::Name(ACTION_NAME a) {
-    static constexpr std::array<const char*, 7> names{"NONE", "_request", "_load", "_load_fail", "_show", "_show_fail",
-                                                      "_click"};
+    static constexpr std::array<const char*, 7> names{"NONE",  "_request",   "_load", "_load_fail",
+                                                      "_show", "_show_fail", "_click"};
     return Lookup(names, a);
 }
 
@@ -42,9 +42,9 @@ const char* Name(USER_PROPERTIES_TYPE t) {
 
 const char* Name(ML_EVENT_TYPE t) {
     static constexpr std::array<const char*, 14> names{
-        "fs_total_session_1",    "fs_total_session_2",     "fs_total_session_4", "fs_total_session_6",
-        "fs_force_ad_success_5", "fs_force_ad_success_9",  "fs_force_ad_success_12", "fs_level_win_5",
-        "fs_level_win_10",       "fs_level_win_15",        "fs_level_win_20",    "session1_rewardads_2",
+        "fs_total_session_1",    "fs_total_session_2",    "fs_total_session_4",     "fs_total_session_6",
+        "fs_force_ad_success_5", "fs_force_ad_success_9", "fs_force_ad_success_12", "fs_level_win_5",
+        "fs_level_win_10",       "fs_level_win_15",       "fs_level_win_20",        "session1_rewardads_2",
         "session1_rewardads_4",  "session1_rewardads_6"};
     return Lookup(names, t);
 }

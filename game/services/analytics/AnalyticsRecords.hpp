@@ -10,12 +10,20 @@ using RecordText = std::optional<std::string>;
 
 struct Feature_AD_TRACK {
     enum class Event_Name { ad_track };
-    enum class ACTION_NAME { NONE = 0, _request = 1, _load = 2, _load_fail = 3, _show = 4, _show_fail = 5, _click = 6 };
+    enum class ACTION_NAME {
+        NONE = 0,
+        _request = 1,
+        _load = 2,
+        _load_fail = 3,
+        _show = 4,
+        _show_fail = 5,
+        _click = 6
+    };
 
     Event_Name eventName = Event_Name::ad_track;
     ACTION_NAME action_name = ACTION_NAME::NONE;
-    RecordText ad_format, ad_platform, ad_source, placement, status_internet, ad_unit_name, mediation_error_info,
-        network_error_info;
+    RecordText ad_format, ad_platform, ad_source, placement, status_internet, ad_unit_name,
+        mediation_error_info, network_error_info;
 
     static const char* Name(ACTION_NAME a);
     template <class Visit>
@@ -63,7 +71,13 @@ struct Feature_LEVEL_STATUS {
     }
 };
 
-enum class USER_PROPERTIES_TYPE { unlock_level = 0, time_play = 1, status_remove_ads = 2, last_force_ads = 3, ram_device = 4 };
+enum class USER_PROPERTIES_TYPE {
+    unlock_level = 0,
+    time_play = 1,
+    status_remove_ads = 2,
+    last_force_ads = 3,
+    ram_device = 4
+};
 const char* Name(USER_PROPERTIES_TYPE t);
 
 struct USER_PROPERTIES {

@@ -11,7 +11,9 @@ using Analytics::Tracker;
 using sdk::firebase::FirebaseAnalytics;
 
 namespace {
-int64_t LevelTrack() { return UserData::current ? UserData::current->levelTrack : 1; }
+int64_t LevelTrack() {
+    return UserData::current ? UserData::current->levelTrack : 1;
+}
 
 void LogIfReady(const std::string& name, const std::vector<sdk::firebase::Parameter>& parameters = {}) {
     if (Tracker::IsReady()) FirebaseAnalytics::LogEvent(name, parameters);
@@ -25,7 +27,9 @@ Analytics::USER_PROPERTIES Property(Analytics::USER_PROPERTIES_TYPE type, std::s
 }
 }  // namespace
 
-const char* AppEventTracker::PlaceSuffix() { return TempGlobalEvent::garageReady ? "_garage" : "_play"; }
+const char* AppEventTracker::PlaceSuffix() {
+    return TempGlobalEvent::garageReady ? "_garage" : "_play";
+}
 
 std::string AppEventTracker::FloatText(float value) {
     char buf[32];
@@ -34,16 +38,24 @@ std::string AppEventTracker::FloatText(float value) {
 }
 
 void AppEventTracker::PushEventProperty_Level(int level) {
-    Tracker::SetUserProperties(Property(Analytics::USER_PROPERTIES_TYPE::unlock_level, std::to_string(level)));
+    Tracker::SetUserProperties(
+        Property(Analytics::USER_PROPERTIES_TYPE::unlock_level, std::to_string(level)));
 }
 
 void AppEventTracker::PushEventProperty_RemoveAds(bool removed) {
-    Tracker::SetUserProperties(Property(Analytics::USER_PROPERTIES_TYPE::status_remove_ads, removed ? "true" : "false"));
+    Tracker::SetUserProperties(
+        Property(Analytics::USER_PROPERTIES_TYPE::status_remove_ads, removed ? "true" : "false"));
 }
 
-void AppEventTracker::PushEventML(const std::string& name) { Tracker::LogEventML(name); }
-void AppEventTracker::PushEventMachineLearning(Analytics::ML_EVENT_TYPE type) { Tracker::LogEventML(type); }
-void AppEventTracker::PushEvent_Feature_ForceAds(int n) { Tracker::LogEventML("fs_forced_ads_" + std::to_string(n)); }
+void AppEventTracker::PushEventML(const std::string& name) {
+    Tracker::LogEventML(name);
+}
+void AppEventTracker::PushEventMachineLearning(Analytics::ML_EVENT_TYPE type) {
+    Tracker::LogEventML(type);
+}
+void AppEventTracker::PushEvent_Feature_ForceAds(int n) {
+    Tracker::LogEventML("fs_forced_ads_" + std::to_string(n));
+}
 void AppEventTracker::PushEvent_Feature_RewardedAds(int n) {
     Tracker::LogEventML("fs_rewarded_ads_" + std::to_string(n));
 }
@@ -56,20 +68,31 @@ void AppEventTracker::PushEvent_Level(int level, float duration, bool start, boo
     record.duration = FloatText(start ? 0.f : duration);
     record.result = start ? R::RESULT::NONE : (win ? R::RESULT::_win : R::RESULT::_lose);
     switch (mode) {
-        case BrontixMode::Track: record.mode = R::MODE::_career; break;
-        case BrontixMode::Ramp: record.mode = R::MODE::_gt; break;
-        case BrontixMode::Free: record.mode = R::MODE::_arena; break;
-        default: record.mode = R::MODE::NONE; break;
+        case BrontixMode::Track:
+            record.mode = R::MODE::_career;
+            break;
+        case BrontixMode::Ramp:
+            record.mode = R::MODE::_gt;
+            break;
+        case BrontixMode::Free:
+            record.mode = R::MODE::_arena;
+            break;
+        default:
+            record.mode = R::MODE::NONE;
+            break;
     }
     Tracker::LogEvent(record);
 }
 
 // Gated like every other event: with Firebase unavailable nothing may reach the client.
-void AppEventTracker::PushEvent_RewardedButton(int session) { LogIfReady("rewarded_button", {{"session", session}}); }
+void AppEventTracker::PushEvent_RewardedButton(int session) {
+    LogIfReady("rewarded_button", {{"session", session}});
+}
 
 void AppEventTracker::PushEvent_UnlockCar(int currency, const std::string& carId) {
     const char* kind = currency == 0 ? "cash" : currency == 1 ? "diamond" : "ads";
-    LogIfReady(std::string("unlock_car_") + kind + PlaceSuffix(), {{"car_id", carId}, {"level", LevelTrack()}});
+    LogIfReady(std::string("unlock_car_") + kind + PlaceSuffix(),
+               {{"car_id", carId}, {"level", LevelTrack()}});
 }
 
 void AppEventTracker::PushEvent_CarCustomize(const std::string& type, const std::string& carId) {
@@ -77,16 +100,23 @@ void AppEventTracker::PushEvent_CarCustomize(const std::string& type, const std:
 }
 
 void AppEventTracker::PushEvent_EntryClick(const std::string& position, BrontixMode mode) {
-    LogIfReady(position + "_click", {{"level", LevelTrack()}, {"mode", mode == BrontixMode::Track ? "career" : "gt"}});
+    LogIfReady(position + "_click",
+               {{"level", LevelTrack()}, {"mode", mode == BrontixMode::Track ? "career" : "gt"}});
 }
 
-void AppEventTracker::PushEvent_SelectMode(const std::string& name) { LogIfReady(name); }
+void AppEventTracker::PushEvent_SelectMode(const std::string& name) {
+    LogIfReady(name);
+}
 
 void AppEventTracker::LogEventAdsRevenue(const std::string& name, float value) {
     if (auto* c = Analytics::TrackerController::Instance()) c->LogEventAdsRevenue(name, value);
 }
-void AppEventTracker::PushEventRemove_Ads() { LogIfReady("remove_ads"); }
-void AppEventTracker::PushEvent_PurchaseRemoveAds() { LogIfReady("remove_ads"); }
+void AppEventTracker::PushEventRemove_Ads() {
+    LogIfReady("remove_ads");
+}
+void AppEventTracker::PushEvent_PurchaseRemoveAds() {
+    LogIfReady("remove_ads");
+}
 void AppEventTracker::PushEvent_IAP(const std::string& id, double value) {
     LogIfReady("iap", {{"id", id}, {"value", value}});
 }
@@ -102,5 +132,9 @@ void AppEventTracker::PushEvent_SessionRewardAds(int s, int c) {
 void AppEventTracker::PushEvent_DayRewardAds(int d, int c) {
     LogIfReady("day" + std::to_string(d) + "_rewardads_" + std::to_string(c));
 }
-void AppEventTracker::PushEvent_DayActive(int d) { LogIfReady("day_active_" + std::to_string(d)); }
-void AppEventTracker::PushEvent_LevelCompleted(int l) { LogIfReady("level_completed_" + std::to_string(l)); }
+void AppEventTracker::PushEvent_DayActive(int d) {
+    LogIfReady("day_active_" + std::to_string(d));
+}
+void AppEventTracker::PushEvent_LevelCompleted(int l) {
+    LogIfReady("level_completed_" + std::to_string(l));
+}

@@ -24,7 +24,9 @@ void Tracker::LogEventML(const std::string& name) {
     if (auto* c = TrackerController::Instance()) c->LogEventML(name);
 }
 
-void Tracker::LogEventML(ML_EVENT_TYPE type) { LogEventML(std::string(Name(type))); }
+void Tracker::LogEventML(ML_EVENT_TYPE type) {
+    LogEventML(std::string(Name(type)));
+}
 
 Tracker::Token Tracker::AddOnFirebaseReady(Handler handler) {
     std::lock_guard lock(handlersMutex);

@@ -51,7 +51,8 @@ void TrackerController::OnDependencies(int status) {
         Tracker::NotifyFirebaseReadyEvent();
         return;
     }
-    eng::LogError("Could not resolve all Firebase dependencies: " + std::string(sdk::firebase::DependencyStatusName(s)));
+    eng::LogError("Could not resolve all Firebase dependencies: " +
+                  std::string(sdk::firebase::DependencyStatusName(s)));
     eng::Log("google rc failed");
 }
 
@@ -62,7 +63,8 @@ void TrackerController::SendCollected() {
     }
     std::vector<sdk::firebase::Parameter> parameters;
     parameters.reserve(parameterValue.size() - 1);
-    for (size_t i = 1; i < parameterValue.size(); ++i) parameters.emplace_back(parameterName[i], parameterValue[i]);
+    for (size_t i = 1; i < parameterValue.size(); ++i)
+        parameters.emplace_back(parameterName[i], parameterValue[i]);
     FirebaseAnalytics::LogEvent(parameterValue.front(), parameters);
 }
 

@@ -43,7 +43,8 @@ public:
     void SetUserProperties(const Record& record) {
         if (!firebaseIsReady) return;
         parameterValue.clear();
-        record.Properties([this](const char*, const RecordText& value) { parameterValue.push_back(value.value_or("")); });
+        record.Properties(
+            [this](const char*, const RecordText& value) { parameterValue.push_back(value.value_or("")); });
         SendUserProperty();
     }
     void LogEventML(const std::string& name);

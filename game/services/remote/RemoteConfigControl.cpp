@@ -41,6 +41,12 @@ const Key kKeys[] = {
     {"ID_Admob_Bidding", &RemoteConfigControl::ID_Admob_Bidding},
 };
 
+// Runs f(name, field) over the keys in table order, the field a typed pointer.
+template <class F>
+void ForEachKey(F&& f) {
+    for (auto& k : kKeys) std::visit([&](auto* field) { f(k.name, field); }, k.target);
+}
+
 // A value that would break its readers keeps the one in force.
 bool AcceptInt(const char* key, int64_t value, int current) {
     if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
@@ -61,8 +67,8 @@ std::string UtcText(std::chrono::system_clock::time_point t) {
     std::tm tm{};
     gmtime_r(&tt, &tm);
     char buf[80];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d UTC", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                  tm.tm_hour, tm.tm_min, tm.tm_sec);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d UTC", tm.tm_year + 1900, tm.tm_mon + 1,
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
     return buf;
 }
 
@@ -102,23 +108,19 @@ void ParseLevels(const std::string& text, std::vector<int>& levels, std::vector<
 }  // namespace
 
 void RemoteConfigControl::LoadCachedData() {
-    for (auto& k : kKeys) {
-        std::visit(
-            [&](auto* field) {
-                using F = std::remove_pointer_t<decltype(field)>;
-                if constexpr (std::is_same_v<F, int>) {
-                    int v = eng::Prefs::GetInt(k.name, *field);
-                    if (AcceptInt(k.name, v, *field)) *field = v;
-                } else if constexpr (std::is_same_v<F, float>) {
-                    *field = eng::Prefs::GetFloat(k.name, *field);
-                } else if constexpr (std::is_same_v<F, bool>) {
-                    *field = eng::Prefs::GetInt(k.name, *field ? 1 : 0) == 1;
-                } else {
-                    *field = eng::Prefs::GetString(k.name, *field);
-                }
-            },
-            k.target);
-    }
+    ForEachKey([&](const char* name, auto* field) {
+        using F = std::remove_pointer_t<decltype(field)>;
+        if constexpr (std::is_same_v<F, int>) {
+            int v = eng::Prefs::GetInt(name, *field);
+            if (AcceptInt(name, v, *field)) *field = v;
+        } else if constexpr (std::is_same_v<F, float>) {
+            *field = eng::Prefs::GetFloat(name, *field);
+        } else if constexpr (std::is_same_v<F, bool>) {
+            *field = eng::Prefs::GetInt(name, *field ? 1 : 0) == 1;
+        } else {
+            *field = eng::Prefs::GetString(name, *field);
+        }
+    });
     ParseData();
     ParseDataAdmobBidding();
 }
@@ -127,16 +129,15 @@ void RemoteConfigControl::Initialize() {
     SwapADS();
 
     std::vector<std::pair<std::string, sdk::firebase::DefaultValue>> defaults;
-    for (auto& k : kKeys) {
-        std::visit(
-            [&](auto* field) {
-                using F = std::remove_pointer_t<decltype(field)>;
-                if constexpr (std::is_same_v<F, int>) defaults.emplace_back(k.name, int64_t{*field});
-                else if constexpr (std::is_same_v<F, float>) defaults.emplace_back(k.name, double{*field});
-                else defaults.emplace_back(k.name, *field);
-            },
-            k.target);
-    }
+    ForEachKey([&](const char* name, auto* field) {
+        using F = std::remove_pointer_t<decltype(field)>;
+        if constexpr (std::is_same_v<F, int>)
+            defaults.emplace_back(name, int64_t{*field});
+        else if constexpr (std::is_same_v<F, float>)
+            defaults.emplace_back(name, double{*field});
+        else
+            defaults.emplace_back(name, *field);
+    });
     FirebaseRemoteConfig::DefaultInstance().SetDefaultsAsync(defaults);
     eng::Log("RemoteConfig configured and ready!");
     FetchDataAsync();
@@ -145,22 +146,28 @@ void RemoteConfigControl::Initialize() {
 void RemoteConfigControl::FetchDataAsync() {
     eng::Log("Fetching data...");
     eng::Ref<RemoteConfigControl> self(this);
-    FirebaseRemoteConfig::DefaultInstance().FetchAsync(std::chrono::seconds(0)).ContinueWithOnMainThread(
-        [self](const sdk::firebase::Task<>& task) {
+    FirebaseRemoteConfig::DefaultInstance()
+        .FetchAsync(std::chrono::seconds(0))
+        .ContinueWithOnMainThread([self](const sdk::firebase::Task<>& task) {
             if (auto* c = self.Get()) c->FetchComplete(task);
         });
 }
 
 void RemoteConfigControl::FetchComplete(const sdk::firebase::Task<>& task) {
-    if (task.IsCanceled()) eng::Log("Fetch canceled.");
-    else if (task.IsFaulted()) eng::Log("Fetch encountered an error.");
-    else if (task.IsCompleted()) eng::Log("Fetch completed successfully!");
+    if (task.IsCanceled())
+        eng::Log("Fetch canceled.");
+    else if (task.IsFaulted())
+        eng::Log("Fetch encountered an error.");
+    else if (task.IsCompleted())
+        eng::Log("Fetch completed successfully!");
 
     auto& rc = FirebaseRemoteConfig::DefaultInstance();
     const auto& info = rc.Info();
     using sdk::firebase::LastFetchStatus;
     switch (info.lastFetchStatus) {
-        case LastFetchStatus::Pending: eng::Log("Latest Fetch call still pending."); break;
+        case LastFetchStatus::Pending:
+            eng::Log("Latest Fetch call still pending.");
+            break;
         case LastFetchStatus::Failure:
             if (info.lastFetchFailureReason == sdk::firebase::FetchFailureReason::Throttled)
                 eng::Log("Fetch throttled until " + UtcText(info.throttledEndTime));
@@ -182,24 +189,20 @@ void RemoteConfigControl::FetchComplete(const sdk::firebase::Task<>& task) {
 
 void RemoteConfigControl::RefrectProperties() {
     auto& rc = FirebaseRemoteConfig::DefaultInstance();
-    for (auto& k : kKeys) {
-        auto value = rc.GetValue(k.name);
-        std::visit(
-            [&](auto* field) {
-                using F = std::remove_pointer_t<decltype(field)>;
-                if constexpr (std::is_same_v<F, int>) {
-                    int64_t v = value.LongValue();
-                    if (AcceptInt(k.name, v, *field)) *field = static_cast<int>(v);
-                } else if constexpr (std::is_same_v<F, float>) {
-                    *field = static_cast<float>(value.DoubleValue());
-                } else if constexpr (std::is_same_v<F, bool>) {
-                    *field = value.BooleanValue();
-                } else {
-                    *field = value.StringValue();
-                }
-            },
-            k.target);
-    }
+    ForEachKey([&](const char* name, auto* field) {
+        auto value = rc.GetValue(name);
+        using F = std::remove_pointer_t<decltype(field)>;
+        if constexpr (std::is_same_v<F, int>) {
+            int64_t v = value.LongValue();
+            if (AcceptInt(name, v, *field)) *field = static_cast<int>(v);
+        } else if constexpr (std::is_same_v<F, float>) {
+            *field = static_cast<float>(value.DoubleValue());
+        } else if constexpr (std::is_same_v<F, bool>) {
+            *field = value.BooleanValue();
+        } else {
+            *field = value.StringValue();
+        }
+    });
     ParseData();
     ParseDataAdmobBidding();
     SaveData();
@@ -220,17 +223,17 @@ void RemoteConfigControl::ParseDataAdmobBidding() {
 }
 
 void RemoteConfigControl::SaveData() {
-    for (auto& k : kKeys) {
-        std::visit(
-            [&](auto* field) {
-                using F = std::remove_pointer_t<decltype(field)>;
-                if constexpr (std::is_same_v<F, int>) eng::Prefs::SetInt(k.name, *field);
-                else if constexpr (std::is_same_v<F, float>) eng::Prefs::SetFloat(k.name, *field);
-                else if constexpr (std::is_same_v<F, bool>) eng::Prefs::SetInt(k.name, *field ? 1 : 0);
-                else eng::Prefs::SetString(k.name, *field);
-            },
-            k.target);
-    }
+    ForEachKey([&](const char* name, auto* field) {
+        using F = std::remove_pointer_t<decltype(field)>;
+        if constexpr (std::is_same_v<F, int>)
+            eng::Prefs::SetInt(name, *field);
+        else if constexpr (std::is_same_v<F, float>)
+            eng::Prefs::SetFloat(name, *field);
+        else if constexpr (std::is_same_v<F, bool>)
+            eng::Prefs::SetInt(name, *field ? 1 : 0);
+        else
+            eng::Prefs::SetString(name, *field);
+    });
     eng::Prefs::Save();
 }
 
@@ -238,8 +241,10 @@ void RemoteConfigControl::SwapADS() {
     remoteADS = Mediora::MDRController::GetDefaultADSConfig();
     eng::LogError("start init ads : " + std::to_string(eng::Runtime::Current().realtimeSinceStartup()));
     if (!overriderNetwork) overriderNetwork = eng::FindFirstObjectOfType<Mediora::BaseOverriderNetwork>();
-    if (auto* builder = overriderNetwork.Get()) builder->CreateNetWork(remoteADS);
-    else eng::LogError("RemoteConfigControl: no ad-network builder; no ad network is built");
+    if (auto* builder = overriderNetwork.Get())
+        builder->CreateNetWork(remoteADS);
+    else
+        eng::LogError("RemoteConfigControl: no ad-network builder; no ad network is built");
 }
 
 void RemoteConfigControl::ResetStatics() {

@@ -123,4 +123,13 @@ TEST(Mesh, SkinnedMeshFollowsItsBones) {
     rt.Step();
     EXPECT_TRUE(test::Near(skin->drawMesh()->vertices()[1], {0, 3, 0}));
     EXPECT_NEAR(skin->bounds().center.x, 10.5f, 1e-4f);
+    // Next frame's pose reuses the drawn mesh and keeps its triangles; a baked copy keeps its own pose.
+    auto drawn = skin->drawMesh();
+    boneB->transform().SetLocalPosition({0, 5, 0});
+    rt.Step();
+    EXPECT_EQ(skin->drawMesh(), drawn);
+    EXPECT_TRUE(test::Near(drawn->vertices()[1], {0, 5, 0}));
+    EXPECT_EQ(drawn->triangles(), (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(test::Near(drawn->bounds().Max(), {1, 5, 0}));
+    EXPECT_TRUE(test::Near(posed.vertices()[1], {0, 3, 0}));
 }

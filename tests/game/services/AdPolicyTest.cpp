@@ -1,18 +1,18 @@
 #include <set>
 #include <thread>
 
+#include "engine/core/Prefs.hpp"
 #include "engine/core/Resources.hpp"
 #include "game/ads/AdsOverlay.hpp"
-#include "engine/core/Prefs.hpp"
 #include "game/ads/BaseOverriderNetwork.hpp"
 #include "game/foundation/records/UserData.hpp"
 #include "game/services/ads/AdsUtility.hpp"
 #include "game/services/ads/GDPRScript.hpp"
+#include "game/services/ads/MedioraConfig.hpp"
 #include "game/services/analytics/Tracker.hpp"
+#include "game/services/remote/RemoteConfigControl.hpp"
 #include "sdk/common/SdkJournal.hpp"
 #include "sdk/common/SdkProfile.hpp"
-#include "game/services/ads/MedioraConfig.hpp"
-#include "game/services/remote/RemoteConfigControl.hpp"
 #include "tests/game/ads/AdsTestSupport.hpp"
 
 using adstest::Calls;
@@ -105,7 +105,8 @@ TEST_F(AdPolicy, PlacementTableListsEachPlacementOncePerFormat) {
         return seen.size();
     };
     EXPECT_EQ(check(AdPlacements::kAppOpen, {"APPOPENAD_OPEN_GAME", "return_game", "test"}), 3u);
-    EXPECT_EQ(check(AdPlacements::kInterstitial, {"exit_garage", "load_track", "replay", "wasted", "test"}), 22u);
+    EXPECT_EQ(check(AdPlacements::kInterstitial, {"exit_garage", "load_track", "replay", "wasted", "test"}),
+              22u);
     EXPECT_EQ(check(AdPlacements::kRewarded, {"watch_ad_get_nitro", "skip", "x2_dailyreward", "test"}), 16u);
 }
 

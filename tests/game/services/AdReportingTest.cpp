@@ -55,7 +55,8 @@ AdContent Content(const char* format) {
     return c;
 }
 
-sdk::max::AdInfo MaxInfo(double revenue, std::string network = "AppLovin", std::string networkPlacement = "np") {
+sdk::max::AdInfo MaxInfo(double revenue, std::string network = "AppLovin",
+                         std::string networkPlacement = "np") {
     sdk::max::AdInfo info;
     info.adUnitIdentifier = "max-inter-1";
     info.networkName = std::move(network);
@@ -161,9 +162,10 @@ TEST_F(AdReporting, MaxRevenueFromAWorkerThreadIsReportedOnTheMainThreadWithTheT
     EXPECT_EQ(names[names.size() - 3], "ad_revenue_with_threshold");
     EXPECT_NEAR(eng::Prefs::GetFloat("Total_Revenue"), 0.012f, 1e-6);
     EXPECT_FLOAT_EQ(eng::Prefs::GetFloat("VelmarTroasCache"), 0.f);
-    EXPECT_TRUE(rt.logs().Contains("[ad_platform: ADMAX, adFormat: Interstitial, ad_unit_name: max-inter-1, value: "
-                                   "0.004, placement: next_track",
-                                   eng::LogLevel::Error));
+    EXPECT_TRUE(
+        rt.logs().Contains("[ad_platform: ADMAX, adFormat: Interstitial, ad_unit_name: max-inter-1, value: "
+                           "0.004, placement: next_track",
+                           eng::LogLevel::Error));
     auto adjust = AdjustRevenue();
     ASSERT_EQ(adjust.size(), 3u);
     EXPECT_EQ(adjust[0]["source"], "applovin_max_sdk");
@@ -189,13 +191,17 @@ TEST_F(AdReporting, RevenueVariants) {
              v.Value = 4000;
              c.OnAdModPaid(Mediora::AdFormat::Rewarded_Video, &v, "admob-unit", "skip_admob");
          },
-         {"paid_ad_impression", "ad_impression"}, 0.004f, "admob_sdk"},
+         {"paid_ad_impression", "ad_impression"},
+         0.004f,
+         "admob_sdk"},
         {"MAX served by AdMob, placement not in the bidding list",
          [](MedioraConfig& c) {
              auto info = MaxInfo(0.002, "Google AdMob", "other");
              c.ImpressionSuccessEvent(&info, "Interstitial", "reset", true);
          },
-         {"paid_ad_impression"}, 0.002f, "applovin_max_sdk"},
+         {"paid_ad_impression"},
+         0.002f,
+         "applovin_max_sdk"},
         {"MAX served by AdMob, bidding ids with spaces",
          [](MedioraConfig& c) {
              RemoteConfigControl::ID_Admob_Bidding = " p1 | p2 ";
@@ -203,22 +209,32 @@ TEST_F(AdReporting, RevenueVariants) {
              auto info = MaxInfo(0.002, "AdMob Native", "p2");
              c.ImpressionSuccessEvent(&info, "Interstitial", "reset", true);
          },
-         {"paid_ad_impression", "ad_impression"}, 0.002f, "applovin_max_sdk"},
+         {"paid_ad_impression", "ad_impression"},
+         0.002f,
+         "applovin_max_sdk"},
         {"canPush false",
          [](MedioraConfig& c) {
              auto info = MaxInfo(0.5);
              c.ImpressionSuccessEvent(&info, "Interstitial", "reset", false);
              c.ImpressionSuccessEvent(nullptr, "Interstitial", "reset", true);
          },
-         {}, 0.f, nullptr},
+         {},
+         0.f,
+         nullptr},
         {"publisher revenue 0",
-         [](MedioraConfig& c) { c.ImpressionSuccessEventZv(0, "zv-unit", "Interstitial", "id-7", "wasted", "zv"); },
-         {"rev_am"}, 0.f, nullptr},
+         [](MedioraConfig& c) {
+             c.ImpressionSuccessEventZv(0, "zv-unit", "Interstitial", "id-7", "wasted", "zv");
+         },
+         {"rev_am"},
+         0.f,
+         nullptr},
         {"publisher revenue",
          [](MedioraConfig& c) {
              c.ImpressionSuccessEventZv(0.02, "zv-unit", "Interstitial", "id-7", "wasted", "zv");
          },
-         {"ad_revenue_with_threshold", "paid_ad_impression", "ad_impression"}, 0.02f, "publisher_sdk"},
+         {"ad_revenue_with_threshold", "paid_ad_impression", "ad_impression"},
+         0.02f,
+         "publisher_sdk"},
     };
     for (const auto& c : cases) {
         eng::test::Runtime fresh;

@@ -87,7 +87,8 @@ TEST_F(RemoteConfig, ASuccessfulFetchLogsInOrderReadsRangeChecksAndCaches) {
     EXPECT_EQ(RemoteConfigControl::interstitialAds_Interval, 30);  // negative: kept
     EXPECT_EQ(RemoteConfigControl::minRatingScore, 4);             // beyond 32 bits: kept
     EXPECT_TRUE(rt.logs().Contains("interstitialAds_Interval (-5) is negative", eng::LogLevel::Warning));
-    EXPECT_TRUE(rt.logs().Contains("minRatingScore (5000000000) does not fit 32 bits", eng::LogLevel::Warning));
+    EXPECT_TRUE(
+        rt.logs().Contains("minRatingScore (5000000000) does not fit 32 bits", eng::LogLevel::Warning));
     EXPECT_EQ(RemoteConfigControl::trackLevelToUnlockFreeMode, 7);
     EXPECT_EQ(RemoteConfigControl::lvSuggestNitros, 6);  // not on the server: the cached default
     EXPECT_FLOAT_EQ(RemoteConfigControl::velmar_Threshold, 0.02f);

@@ -14,7 +14,8 @@ TEST(SdkProfile, SectionsAndTypedValuesFallBackOnBadData) {
     eng::test::Runtime rt;
     auto file = rt.dataDir() / "profile.json";
     std::filesystem::create_directories(rt.dataDir());
-    std::ofstream(file) << R"({"firebase": {"latency": 0.5, "status": "Available", "flag": true}, "adjust": 3})";
+    std::ofstream(file)
+        << R"({"firebase": {"latency": 0.5, "status": "Available", "flag": true}, "adjust": 3})";
     ASSERT_TRUE(SdkProfile::Load(file));
     auto fb = SdkProfile::Section("firebase");
     EXPECT_DOUBLE_EQ(Value(fb, "latency", 1.0), 0.5);

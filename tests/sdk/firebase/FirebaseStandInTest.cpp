@@ -43,7 +43,8 @@ TEST_F(FirebaseStandIn, DependencyCheckReportsTheScriptedStatusOnTheMainThreadAf
 TEST_F(FirebaseStandIn, AnalyticsAndCrashReportsAreWrittenAsReadableLines) {
     FirebaseAnalytics::SetUserId("app-1");
     FirebaseAnalytics::LogEvent("fs_rewarded_ads_1");
-    FirebaseAnalytics::LogEvent("paid_ad_impression", {{"ad_platform", "ADMAX"}, {"value", 0.004}, {"session", 3}});
+    FirebaseAnalytics::LogEvent("paid_ad_impression",
+                                {{"ad_platform", "ADMAX"}, {"value", 0.004}, {"session", 3}});
     FirebaseAnalytics::SetUserProperty("unlock_level", "1");
     Crashlytics::LogException("MDR: step  Exception: boom");
     auto lines = SdkJournal::Read("analytics");
@@ -100,17 +101,21 @@ TEST_F(FirebaseStandIn, FetchOutcomesSetTaskStateAndFetchInfo) {
     };
     for (const auto& c : cases) {
         eng::test::Runtime fresh;
-        SdkProfile::Set({{"firebase", {{"fetch", {{"outcome", c.outcome}, {"seconds", 0.2}, {"throttleSeconds", 60}}}}}});
+        SdkProfile::Set(
+            {{"firebase", {{"fetch", {{"outcome", c.outcome}, {"seconds", 0.2}, {"throttleSeconds", 60}}}}}});
         auto& rc = FirebaseRemoteConfig::DefaultInstance();
         std::optional<Task<>> finished;
-        rc.FetchAsync(std::chrono::seconds(0)).ContinueWithOnMainThread([&](const Task<>& t) { finished = t; });
+        rc.FetchAsync(std::chrono::seconds(0)).ContinueWithOnMainThread([&](const Task<>& t) {
+            finished = t;
+        });
         EXPECT_TRUE(fresh.StepUntil([&] { return finished.has_value(); }, 1)) << c.outcome;
         EXPECT_EQ(finished->IsFaulted(), c.faulted) << c.outcome;
         EXPECT_EQ(finished->IsCanceled(), c.canceled) << c.outcome;
         EXPECT_EQ(rc.Info().lastFetchStatus, c.status) << c.outcome;
         EXPECT_EQ(rc.Info().lastFetchFailureReason, c.reason) << c.outcome;
         if (c.reason == FetchFailureReason::Throttled) {
-            EXPECT_GT(rc.Info().throttledEndTime, std::chrono::system_clock::now() + std::chrono::seconds(50));
+            EXPECT_GT(rc.Info().throttledEndTime,
+                      std::chrono::system_clock::now() + std::chrono::seconds(50));
         }
         EXPECT_FALSE(rc.ActivateAsync().Result());
     }

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace content {
+
+// "WalkTest": ground, ramps and ledges, one character walked with the on-screen joystick or
+// W/A/S/D (left Shift runs), the orbit camera turned by a drag, and the other three dancing.
+void RegisterWalkTestScene();
+
+}  // namespace content
