@@ -41,11 +41,10 @@ public:
     }
 };
 
-Mediora::MDRController* BuildController() {
+void BuildController() {
     auto* object = SceneObject::Create("MDRController");
     auto* controller = object->AddComponent<Mediora::MDRController>();
     controller->initializationOnStart = false;
-    return controller;
 }
 
 }  // namespace
@@ -53,11 +52,13 @@ Mediora::MDRController* BuildController() {
 void RegisterAdsOverlayScenes() {
     SceneManager::RegisterNamed("AdsShield", [](Scene&) {
         BuildBackdrop();
-        BuildController()->sceneObject().AddComponent<OverlayTrigger>();
+        BuildController();
+        SceneObject::Create("OverlayTrigger")->AddComponent<OverlayTrigger>();
     });
     SceneManager::RegisterNamed("AdsToast", [](Scene&) {
         BuildBackdrop();
-        BuildController()->sceneObject().AddComponent<OverlayTrigger>()->toast = true;
+        BuildController();
+        SceneObject::Create("OverlayTrigger")->AddComponent<OverlayTrigger>()->toast = true;
     });
 }
 

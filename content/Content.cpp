@@ -10,6 +10,7 @@
 #include "content/track/TrackPiecesScene.hpp"
 #include "content/vehicle/DriveTestScene.hpp"
 #include "engine/core/Runtime.hpp"
+#include "game/ads/MainThreadDispatcher.hpp"
 
 namespace content {
 
@@ -29,6 +30,8 @@ void RegisterScenes() {
 void Install() {
     InstallFoundation();
     InstallCharacters();
+    // SDK callbacks and the ad package's delays need the dispatcher before the first scene.
+    Mediora::MainThreadDispatcher::Initialization();
 }
 
 }  // namespace content

@@ -29,6 +29,7 @@ void detail::Park(std::coroutine_handle<> h, WaitKind kind, double until, std::f
     e->wait = kind;
     e->until = until;
     e->predicate = std::move(predicate);
+    e->awaiting = 0;
     e->parkedFrame = Runtime::Current().frameCount();
 }
 double detail::ScaledNow() { return Runtime::Current().time(); }
@@ -41,6 +42,8 @@ bool RoutineHandle::IsRunning() const {
 void RoutineHandle::await_suspend(std::coroutine_handle<> h) const {
     uint64_t awaited = id;
     detail::Park(h, WaitKind::Until, 0, [awaited] { return !RoutineHandle{awaited}.IsRunning(); });
+    // Also resumed directly when the awaited routine ends, whatever the order the two run in.
+    if (running) running->awaiting = awaited;
 }
 
 RoutineScheduler::~RoutineScheduler() { Clear(); }
@@ -76,10 +79,29 @@ void RoutineScheduler::Resume(RoutineEntry& e) {
     running = &e;
     e.running = true;
     e.wait = WaitKind::None;
+    e.awaiting = 0;
     e.leaf.resume();
     e.running = false;
     running = previous;
-    if (e.root.done() || e.stopRequested) Finish(e);
+    if (e.root.done() || e.stopRequested) {
+        Finish(e);
+        ResumeWaitersOf(e.id);
+    }
+}
+
+void RoutineScheduler::ResumeWaitersOf(uint64_t id) {
+    // By index: a resumed waiter may start routines of its own.
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        RoutineEntry& w = *entries_[i];
+        if (w.awaiting != id || w.finished || w.running) continue;
+        w.awaiting = 0;
+        Behaviour* owner = w.owner.Get();
+        if (!owner || !owner->sceneObject().activeInHierarchy()) {
+            Finish(w);
+            continue;
+        }
+        Resume(w);
+    }
 }
 
 void RoutineScheduler::Finish(RoutineEntry& e) {

@@ -21,6 +21,7 @@ struct RoutineEntry {
     double until = 0;
     int parkedFrame = 0;
     std::function<bool()> predicate;
+    uint64_t awaiting = 0;  // id of the started routine this one waits for
     bool running = false;
     bool stopRequested = false;
     bool finished = false;
@@ -48,6 +49,8 @@ private:
     void Resume(RoutineEntry& entry);
     void Run(const std::function<bool(RoutineEntry&)>& ready);
     void Finish(RoutineEntry& entry);
+    // Resumes, at once, the routines waiting for the one that just ended.
+    void ResumeWaitersOf(uint64_t id);
     void Compact();
 
     std::vector<std::unique_ptr<RoutineEntry>> entries_;

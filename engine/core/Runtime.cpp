@@ -310,41 +310,51 @@ void Runtime::RefreshActive(SceneObject& o, bool parentActive) {
     else Deactivate(o);
 }
 
-void Runtime::Activate(SceneObject& o) {
-    Ref<SceneObject> self(&o);
-    o.activeInHierarchy_ = true;
-    if (suspendActivation_ == 0) {
-        std::vector<Ref<Component>> comps;
-        for (auto& c : o.components_) comps.emplace_back(c.get());
-        for (auto& r : comps) {
-            if (!self || !o.activeInHierarchy_) return;
-            if (auto* c = r.Get()) CallAwakeAndEnable(*c);
-        }
+// Sets the hierarchy state of `o` and of every object below it that follows it, collecting them parents first.
+void Runtime::MarkActive(SceneObject& o, bool value, std::vector<Ref<SceneObject>>& changed) {
+    o.activeInHierarchy_ = value;
+    changed.emplace_back(&o);
+    for (auto* child : o.transform_->children_) {
+        SceneObject& x = child->sceneObject();
+        bool follows = value ? x.activeSelf_ && x.scene_ != templates_ && !x.activeInHierarchy_ : x.activeInHierarchy_;
+        if (follows) MarkActive(x, value, changed);
     }
-    if (!self || !o.activeInHierarchy_) return;
-    std::vector<Ref<Transform>> kids(o.transform_->children_.begin(), o.transform_->children_.end());
-    for (auto& k : kids)
-        if (auto* t = k.Get(); t && self && o.activeInHierarchy_) RefreshActive(t->sceneObject(), true);
+}
+
+void Runtime::Activate(SceneObject& o) {
+    // Every object reads active before the first creation or enable step runs.
+    std::vector<Ref<SceneObject>> changed;
+    MarkActive(o, true, changed);
+    if (suspendActivation_ != 0) return;
+    for (auto& r : changed) {
+        SceneObject* x = r.Get();
+        if (!x || !x->activeInHierarchy_) continue;
+        std::vector<Ref<Component>> comps;
+        for (auto& c : x->components_) comps.emplace_back(c.get());
+        for (auto& cr : comps)
+            if (auto* c = cr.Get(); c && r && x->activeInHierarchy_) CallAwakeAndEnable(*c);
+    }
 }
 
 void Runtime::Deactivate(SceneObject& o) {
-    Ref<SceneObject> self(&o);
-    o.activeInHierarchy_ = false;
-    std::vector<Ref<Component>> comps;
-    for (auto& c : o.components_) comps.emplace_back(c.get());
-    for (auto& r : comps) {
-        auto* c = r.Get();
-        if (!c) continue;
-        if (auto* b = dynamic_cast<Behaviour*>(c)) routines_->StopAll(*b);
-        if (c->enableCalled_) {
-            c->enableCalled_ = false;
-            c->OnDisable();
+    // Every object reads inactive before the first disable step runs.
+    std::vector<Ref<SceneObject>> changed;
+    MarkActive(o, false, changed);
+    for (auto& r : changed) {
+        SceneObject* x = r.Get();
+        if (!x || x->activeInHierarchy_) continue;
+        std::vector<Ref<Component>> comps;
+        for (auto& c : x->components_) comps.emplace_back(c.get());
+        for (auto& cr : comps) {
+            auto* c = cr.Get();
+            if (!c || !r || x->activeInHierarchy_) continue;
+            if (auto* b = dynamic_cast<Behaviour*>(c)) routines_->StopAll(*b);
+            if (c->enableCalled_) {
+                c->enableCalled_ = false;
+                c->OnDisable();
+            }
         }
     }
-    if (!self) return;
-    std::vector<Ref<Transform>> kids(o.transform_->children_.begin(), o.transform_->children_.end());
-    for (auto& k : kids)
-        if (auto* t = k.Get()) RefreshActive(t->sceneObject(), false);
 }
 
 void Runtime::OnParentChanged(SceneObject& o, Transform* oldParent) {
@@ -780,6 +790,25 @@ size_t detail::ComponentIndex(const Component& component) {
 Component* detail::ComponentAt(SceneObject* object, size_t index) {
     if (!object || index >= object->components().size()) return nullptr;
     return object->components()[index].get();
+}
+
+bool detail::ReportEmpty(bool empty, const char* what) {
+    if (empty) LogError(std::string(what) + ": the handle is empty or its object was destroyed");
+    return empty;
+}
+SceneObject* Instantiate(const Ref<SceneObject>& original, Transform* parent, bool worldPositionStays) {
+    SceneObject* target = original.Get();
+    if (detail::ReportEmpty(!target, "Instantiate")) return nullptr;
+    return Instantiate(*target, parent, worldPositionStays);
+}
+SceneObject* Instantiate(const Ref<SceneObject>& original, Vector3 position, Quaternion rotation, Transform* parent) {
+    SceneObject* target = original.Get();
+    if (detail::ReportEmpty(!target, "Instantiate")) return nullptr;
+    return Instantiate(*target, position, rotation, parent);
+}
+void Destroy(const Ref<SceneObject>& object, float delay) {
+    SceneObject* target = object.Get();
+    if (!detail::ReportEmpty(!target, "Destroy")) Destroy(target, delay);
 }
 
 void Destroy(SceneObject* object, float delay) { Runtime::Current().Destroy(object, delay); }

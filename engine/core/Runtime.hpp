@@ -128,6 +128,7 @@ private:
     void SortBehaviours();
     void Activate(SceneObject& object);
     void Deactivate(SceneObject& object);
+    void MarkActive(SceneObject& object, bool value, std::vector<Ref<SceneObject>>& changed);
     void RefreshActive(SceneObject& object, bool parentActive);
     void CallAwakeAndEnable(Component& component);
     void DestroyNow(SceneObject& object);
@@ -222,8 +223,41 @@ T* Instantiate(const T& original, Vector3 position, Quaternion rotation, Transfo
     return dynamic_cast<T*>(detail::ComponentAt(Instantiate(original.sceneObject(), position, rotation, parent), i));
 }
 
+// Handles, as catalogues and components hold them; an empty handle logs an error and copies nothing.
+SceneObject* Instantiate(const Ref<SceneObject>& original, Transform* parent = nullptr,
+                         bool worldPositionStays = false);
+SceneObject* Instantiate(const Ref<SceneObject>& original, Vector3 position, Quaternion rotation,
+                         Transform* parent = nullptr);
+namespace detail {
+bool ReportEmpty(bool empty, const char* what);
+}  // namespace detail
+template <class T>
+T* Instantiate(const Ref<T>& original, Transform* parent = nullptr, bool worldPositionStays = false)
+    requires std::is_base_of_v<Component, T>
+{
+    T* target = original.Get();
+    if (detail::ReportEmpty(!target, "Instantiate")) return nullptr;
+    return Instantiate(*target, parent, worldPositionStays);
+}
+template <class T>
+T* Instantiate(const Ref<T>& original, Vector3 position, Quaternion rotation, Transform* parent = nullptr)
+    requires std::is_base_of_v<Component, T>
+{
+    T* target = original.Get();
+    if (detail::ReportEmpty(!target, "Instantiate")) return nullptr;
+    return Instantiate(*target, position, rotation, parent);
+}
+
 void Destroy(SceneObject* object, float delay = 0);
 void Destroy(Component* component, float delay = 0);
+void Destroy(const Ref<SceneObject>& object, float delay = 0);
+template <class T>
+void Destroy(const Ref<T>& component, float delay = 0)
+    requires std::is_base_of_v<Component, T>
+{
+    T* target = component.Get();
+    if (!detail::ReportEmpty(!target, "Destroy")) Destroy(static_cast<Component*>(target), delay);
+}
 void DestroyImmediate(SceneObject* object);
 void DestroyImmediate(Component* component);
 void DontDestroyOnLoad(SceneObject* object);

@@ -148,3 +148,49 @@ TEST_F(Routines, InvokeAfterDelay) {
     rt.Steps(2);
     EXPECT_EQ(hits, 1);
 }
+
+namespace {
+Routine InnerFrames(Host* h, int frames) {
+    for (int i = 0; i < frames; ++i) co_await NextFrame();
+    h->log.push_back("inner-end " + std::to_string(Time::frameCount()));
+}
+Routine StartsAndWaits(Host* h, Host* innerHost) {
+    co_await innerHost->StartRoutine(InnerFrames(innerHost, 2));
+    h->log.push_back("waiter " + std::to_string(Time::frameCount()));
+}
+Routine StartsAChain(Host* h, Host* middle, Host* innerHost) {
+    co_await middle->StartRoutine(StartsAndWaits(middle, innerHost));
+    h->log.push_back("waiter " + std::to_string(Time::frameCount()));
+}
+Routine WaitsForHandle(Host* h, RoutineHandle inner) {
+    co_await inner;
+    h->log.push_back("waiter " + std::to_string(Time::frameCount()));
+}
+}  // namespace
+
+// The waiter resumes in the frame the started routine ends, whichever of the two was started first.
+TEST_F(Routines, AwaitStartedRoutineResumesInTheFrameItEnds) {
+    for (bool waiterFirst : {true, false}) {
+        SCOPED_TRACE(waiterFirst ? "waiter first" : "inner first");
+        auto* waiter = SceneObject::Create("waiter")->AddComponent<Host>();
+        auto* inner = SceneObject::Create("inner")->AddComponent<Host>();
+        if (waiterFirst) waiter->StartRoutine(StartsAndWaits(waiter, inner));
+        else waiter->StartRoutine(WaitsForHandle(waiter, inner->StartRoutine(InnerFrames(inner, 2))));
+        rt.Steps(4);
+        ASSERT_EQ(inner->log.size(), 1u);
+        ASSERT_EQ(waiter->log.size(), 1u);
+        EXPECT_EQ(inner->log[0].substr(10), waiter->log[0].substr(7));
+    }
+}
+
+// A chain of waiters all resume in the frame the innermost one ends.
+TEST_F(Routines, ChainOfStartedRoutinesEndsInOneFrame) {
+    auto* a = SceneObject::Create("a")->AddComponent<Host>();
+    auto* b = SceneObject::Create("b")->AddComponent<Host>();
+    auto* c = SceneObject::Create("c")->AddComponent<Host>();
+    a->StartRoutine(StartsAChain(a, b, c));
+    rt.Steps(3);
+    ASSERT_EQ(a->log.size(), 1u);
+    EXPECT_EQ(a->log[0].substr(7), c->log[0].substr(10));
+    EXPECT_EQ(b->log[0].substr(7), c->log[0].substr(10));
+}
