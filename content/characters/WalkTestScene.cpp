@@ -11,6 +11,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/math/Quat.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/CapsuleCollider.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
@@ -113,15 +114,16 @@ SceneObject* Spawn(const char* templateName, Vector3 at, float yaw) {
 void BuildCourse() {
     const Color grass(0.33f, 0.55f, 0.28f, 1), concrete(0.62f, 0.62f, 0.6f, 1), ramp(0.85f, 0.55f, 0.2f, 1);
     Block("Ground", {0, -0.5f, 0}, {80, 1, 80}, grass, kGroundLayer);
-    // A ramp up to a platform, and a flight of low steps down from it.
-    Block("Ramp", {-7, 0.6f, 4.3f}, {3, 0.2f, 4.8f}, ramp, kTrackLayer, -15);
-    Block("Platform", {-7, 0.6f, 9}, {4, 1.2f, 4.6f}, concrete, kTrackLayer);
+    // A ramp up to a platform, and a flight of low steps down from it. Ramps start just below the
+    // grass, so their lower edge is no step.
+    Block("Ramp", {-7, 0.5f, 4.3f}, {3, 0.2f, 4.8f}, ramp, kTrackLayer, -15);
+    Block("Platform", {-7, 0.6f, 8.85f}, {4, 1.2f, 4.6f}, concrete, kTrackLayer);
     for (int i = 0; i < 4; ++i)
-        Block("Step", {-4.4f + 0.7f * i, 0.15f + 0.3f * (3 - i) * 0.5f, 9}, {0.7f, 0.3f + 0.3f * (3 - i), 4.6f}, concrete,
+        Block("Step", {-4.4f + 0.7f * i, 0.15f + 0.3f * (3 - i) * 0.5f, 8.85f}, {0.7f, 0.3f + 0.3f * (3 - i), 4.6f}, concrete,
               kTrackLayer);
     // A ledge to jump off, and a long ramp on the other side.
     Block("Ledge", {7, 0.4f, 8}, {5, 0.8f, 3}, concrete, kTrackLayer);
-    Block("LongRamp", {7, 0.4f, 3.5f}, {2.5f, 0.2f, 6.2f}, ramp, kTrackLayer, -7.5f);
+    Block("LongRamp", {7, 0.29f, 3.5f}, {2.5f, 0.2f, 6.2f}, ramp, kTrackLayer, -7.5f);
     Block("Crate", {-3, 0.5f, -4}, {1, 1, 1}, Color(0.55f, 0.35f, 0.2f, 1), 0, 0, 25);
 }
 
@@ -211,6 +213,10 @@ void Build(Scene&) {
     for (int i = 0; i < 3; ++i) {
         SceneObject* dancer = Spawn(dancers[i], spots[i], 180);
         if (!dancer) continue;
+        auto* body = dancer->AddComponent<CapsuleCollider>();  // the walker bumps into the dancers
+        body->SetRadius(0.3f);
+        body->SetHeight(1.8f);
+        body->SetCenter({0, 0.9f, 0});
         if (auto* animator = dancer->GetComponent<TPSConfig>()->animator.Get())
             animator->Play(kDanceStates[static_cast<size_t>(i * 2)]);
     }

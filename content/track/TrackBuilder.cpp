@@ -4,8 +4,9 @@
 #include <cmath>
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "content/track/TrackKits.hpp"
-#include "engine/core/LayerMask.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Transform.hpp"
@@ -16,6 +17,7 @@
 #include "engine/render/Mesh.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/spline/SplineComputer.hpp"
+#include "game/foundation/config/GameLayers.hpp"
 #include "game/modes/trackpieces/ArenaGenerators.hpp"
 #include "game/vehicle/waypoints/WaypointsPath.hpp"
 
@@ -258,8 +260,7 @@ const std::shared_ptr<PhysicMaterial>& TrackPhysicMaterial() {
 
 BuiltTrack BuildTrack(const TrackDescription& description, Transform* parent) {
     BuiltTrack built;
-    int trackLayer = LayerMask::NameToLayer("Track");
-    if (trackLayer < 0) trackLayer = 0;
+    const int trackLayer = GameLayers::Track;
     auto* root = SceneObject::Create(description.name, parent);
     // Built inactive, so colliders start with their meshes in place.
     root->SetActive(false);
@@ -339,6 +340,96 @@ BuiltTrack BuildTrack(const TrackDescription& description, Transform* parent) {
     built.triangleCount = CountTriangles(*root);
     root->SetActive(true);
     return built;
+}
+
+}  // namespace content
+
+namespace content {
+namespace {
+
+bool ReadVector(const nlohmann::json& j, eng::Vector3& out) {
+    if (!j.is_array() || j.size() != 3) return false;
+    for (size_t i = 0; i < 3; ++i) {
+        if (!j[i].is_number()) return false;
+        out[static_cast<int>(i)] = j[i].get<float>();
+    }
+    return true;
+}
+
+bool ReadColor(const nlohmann::json& j, eng::Color& out) {
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
+    float c[4] = {0, 0, 0, 1};
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) return false;
+        c[i] = j[i].get<float>();
+    }
+    out = eng::Color(c[0], c[1], c[2], c[3]);
+    return true;
+}
+
+}  // namespace
+
+bool TrackDescriptionFromJson(const nlohmann::json& json, TrackDescription& out, std::string& error) {
+    if (!json.is_object()) {
+        error = "a track is a JSON object";
+        return false;
+    }
+    TrackDescription d;
+    if (json.contains("name")) {
+        if (!json["name"].is_string()) return error = "\"name\" is not a string", false;
+        d.name = json["name"].get<std::string>();
+    }
+    if (json.contains("start") && !ReadVector(json["start"], d.start)) return error = "\"start\" is not [x, y, z]", false;
+    if (json.contains("yaw")) {
+        if (!json["yaw"].is_number()) return error = "\"yaw\" is not a number", false;
+        d.yaw = json["yaw"].get<float>();
+    }
+    if (json.contains("spacing")) {
+        if (!json["spacing"].is_number() || json["spacing"].get<float>() <= 0.f) return error = "\"spacing\" is not a positive number", false;
+        d.followSpacing = json["spacing"].get<float>();
+    }
+    if (!json.contains("pieces") || !json["pieces"].is_array()) return error = "\"pieces\" is missing or not a list", false;
+    for (size_t i = 0; i < json["pieces"].size(); ++i) {
+        const auto& p = json["pieces"][i];
+        std::string where = "piece " + std::to_string(i) + ": ";
+        if (!p.is_object() || !p.contains("kind") || !p["kind"].is_string()) return error = where + "no \"kind\"", false;
+        TrackPiece piece;
+        std::string kind = p["kind"].get<std::string>();
+        bool known = false;
+        for (int k = 0; k <= static_cast<int>(TrackPieceKind::CrowdStand); ++k)
+            if (kind == TrackPieceKindName(static_cast<TrackPieceKind>(k))) piece.kind = static_cast<TrackPieceKind>(k), known = true;
+        if (!known) return error = where + "unknown kind \"" + kind + "\"", false;
+        struct Field {
+            const char* key;
+            float* value;
+        };
+        const Field fields[] = {{"length", &piece.length}, {"width", &piece.width},   {"angle", &piece.angle},
+                                {"radius", &piece.radius}, {"bank", &piece.bank},     {"height", &piece.height},
+                                {"gap", &piece.gap},       {"pitch", &piece.pitch}};
+        for (const Field& f : fields) {
+            if (!p.contains(f.key)) continue;
+            if (!p[f.key].is_number()) return error = where + "\"" + f.key + "\" is not a number", false;
+            *f.value = p[f.key].get<float>();
+        }
+        if (p.contains("turns")) {
+            if (!p["turns"].is_number_integer()) return error = where + "\"turns\" is not a whole number", false;
+            piece.turns = p["turns"].get<int>();
+        }
+        if (p.contains("offset") && !ReadVector(p["offset"], piece.offset)) return error = where + "\"offset\" is not [x, y, z]", false;
+        for (auto [key, slot] : {std::pair{"colorA", &piece.colorA}, std::pair{"colorB", &piece.colorB}}) {
+            if (!p.contains(key)) continue;
+            eng::Color c;
+            if (!ReadColor(p[key], c)) return error = where + "\"" + key + "\" is not [r, g, b, a]", false;
+            *slot = c;
+        }
+        if (p.contains("checkpoint")) {
+            if (!p["checkpoint"].is_boolean()) return error = where + "\"checkpoint\" is not true or false", false;
+            piece.checkpoint = p["checkpoint"].get<bool>();
+        }
+        d.pieces.push_back(piece);
+    }
+    out = std::move(d);
+    return true;
 }
 
 }  // namespace content

@@ -15,7 +15,7 @@
 #include "engine/spline/MeshGenerator.hpp"
 #include "engine/spline/SplineComputer.hpp"
 #include "game/modes/trackpieces/ArenaGenerators.hpp"
-#include "game/modes/trackpieces/MaterialPropertyControl.hpp"
+#include "game/modes/trackpieces/TrackMaterialControl.hpp"
 #include "game/modes/trackpieces/TrackAsphaltWallMeshModifier.hpp"
 #include "game/modes/trackpieces/TrackMetalRainbowMeshModifier.hpp"
 #include "game/modes/trackpieces/TrackTubeRingMeshModifier.hpp"

@@ -1,7 +1,7 @@
 #include "content/track/TrackPiecesScene.hpp"
 
+#include "content/track/FollowPointsView.hpp"
 #include "content/track/TrackMeshes.hpp"
-#include "engine/core/LayerMask.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Transform.hpp"
@@ -11,7 +11,7 @@
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Renderer.hpp"
-#include "content/track/FollowPointsView.hpp"
+#include "game/foundation/config/GameLayers.hpp"
 
 namespace content {
 namespace {
@@ -44,7 +44,7 @@ void Build(Scene&) {
     light->intensity = 1.1f;
 
     auto* ground = SceneObject::Create("Ground");
-    ground->layer = LayerMask::NameToLayer("Ground");
+    ground->layer = GameLayers::Ground;
     ground->transform().SetPosition({0, -0.6f, 150});
     ground->AddComponent<MeshFilter>()->sharedMesh = trackmeshes::Ground(1200);
     auto groundMaterial = std::make_shared<Material>("Standard");

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/track/TrackBuilder.hpp"
 #include "content/vehicle/VehicleContent.hpp"
 #include "content/vehicle/VehicleMeshes.hpp"
 #include "engine/core/Runtime.hpp"
@@ -18,6 +19,8 @@
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/spline/SplineComputer.hpp"
+#include "game/vehicle/KVDCarFollowPath.hpp"
 #include "game/foundation/config/GameLayers.hpp"
 #include "game/foundation/config/NamedAsset.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
@@ -28,6 +31,47 @@ using namespace eng;
 namespace vm = vehiclemeshes;
 
 eng::Ref<KVD_CarController> driveTestCar;
+DriveTestLayout places;
+std::vector<FollowPoint> trackPoints;
+
+// The stunt track: a straight, a banked curve, a jump with its landing, a loop and a wall ride.
+void BuildStuntTrack() {
+    TrackDescription d;
+    d.name = "DriveTest Track";
+    d.start = {-80, 0, -20};
+    using K = TrackPieceKind;
+    d.pieces = {
+        {.kind = K::Straight, .length = 100},
+        {.kind = K::CurveLeft, .angle = 90, .radius = 50, .bank = 15},
+        {.kind = K::Straight, .length = 50},
+        {.kind = K::Jump, .length = 12, .gap = 16, .pitch = 15},
+        {.kind = K::Landing, .length = 40, .checkpoint = true},
+        {.kind = K::Loop, .radius = 12},
+        {.kind = K::Straight, .length = 40},
+        {.kind = K::WallRide, .length = 70, .angle = 90},
+        {.kind = K::Straight, .length = 40},
+        {.kind = K::Finish, .length = 30},
+    };
+    BuiltTrack track = BuildTrack(d);
+    trackPoints = track.followPoints;
+    for (size_t i = 0; i < track.pieces.size() && i < DriveTestLayout::PieceCount; ++i) {
+        auto* path = track.pieces[i]->GetComponent<SplineComputer>();
+        if (!path) continue;
+        SplineSample s = path->spline.Evaluate(0.0);
+        places.pieceStart[i] = {s.position, Quat::LookRotation(s.forward, s.up)};
+    }
+    places.finish = {track.finish.position, track.finish.rotation};
+    // A follow volume at the entry of every piece the car cannot take on its own.
+    for (int piece : {DriveTestLayout::Curve, DriveTestLayout::Jump, DriveTestLayout::Loop, DriveTestLayout::WallRide}) {
+        const auto& at = places.pieceStart[piece];
+        auto* volume = SceneObject::Create("Follow Volume", &track.root->transform());
+        volume->transform().SetPositionAndRotation(at.position + at.rotation * Vector3(0, 1.5f, 2), at.rotation);
+        auto* box = volume->AddComponent<BoxCollider>();
+        box->SetSize({14, 4, 3});
+        box->SetIsTrigger(true);
+        volume->AddComponent<KVDCarFollowPath>();
+    }
+}
 
 // A static box whose top face is the given height: drawn and solid.
 SceneObject* Slab(const char* name, Vector3 topCentre, Vector3 size, Color colour, int layer, const char* material,
@@ -66,6 +110,8 @@ void Build(Scene&) {
     Slab("Kicker", {rx, 1.2f, 160}, {10, 0.4f, 8}, Color(0.85f, 0.2f, 0.15f, 1), GameLayers::Track,
          "PhysicMaterial/Track", Quat::Euler(-17, 0, 0));
 
+    BuildStuntTrack();
+
     auto* cameraObject = SceneObject::Create("Main Camera");
     cameraObject->tag = "MainCamera";
     auto* camera = cameraObject->AddComponent<Camera>();
@@ -82,6 +128,7 @@ void Build(Scene&) {
     auto* car = carObject->GetComponent<KVD_CarController>();
     if (!car) return;
     FitWheels(*car, "Wheel_01");
+    car->points = trackPoints;
     driveTestCar = car;
     auto* driver = SceneObject::Create("Keyboard Driver")->AddComponent<KeyboardCarDriver>();
     driver->car = car;
@@ -115,8 +162,10 @@ void KeyboardCarDriver::PutBackOnRoad() {
     if (!c || !c->rigid) return;
     Vector3 position = startPosition;
     Quaternion rotation = startRotation;
-    if (!c->points.empty()) {
-        c->FindClosestPoint();
+    c->FindClosestPoint();
+    bool nearPath = !c->points.empty() &&
+                    Vec3::Distance(c->points[size_t(c->pointIndex)].position, c->rigid->position()) < 30;
+    if (nearPath) {
         const FollowPoint& p = c->points[size_t(c->pointIndex)];
         position = p.position + p.rotation * Vector3(0, 1, 0);
         rotation = p.rotation;
@@ -156,5 +205,6 @@ void CarFollowCamera::LateUpdate() {
 void RegisterDriveTestScene() { SceneManager::RegisterNamed("DriveTest", Build); }
 
 KVD_CarController* DriveTestCar() { return driveTestCar.Get(); }
+const DriveTestLayout& DriveTestPlaces() { return places; }
 
 }  // namespace content

@@ -41,7 +41,17 @@ private:
 struct DriveTestLayout {
     static constexpr float kStraightLength = 1200;  // the asphalt runway along +z from the start
     static constexpr float kRampX = 40;              // a line of ramps beside the runway
+    // The stunt track beside the runway, piece by piece.
+    enum Piece { Approach, Curve, Link, Jump, Landing, Loop, Run, WallRide, Exit, Finish, PieceCount };
+    struct Pose {
+        eng::Vector3 position{0.f};
+        eng::Quaternion rotation{1.f, 0.f, 0.f, 0.f};
+    };
+    Pose pieceStart[PieceCount];  // on the road at the middle, facing along it
+    Pose finish;
 };
+// Filled when the scene is built.
+const DriveTestLayout& DriveTestPlaces();
 
 void RegisterDriveTestScene();
 // The car_9 the scene places, after a load of "DriveTest".

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/track/TrackBuilder.hpp"
 #include "content/vehicle/VehicleMeshes.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Runtime.hpp"
@@ -153,7 +154,9 @@ void InstallPhysicMaterials() {
         m->staticFriction = m->dynamicFriction = friction;
         NamedAsset<PhysicMaterial>::Register(name, std::move(m));
     };
-    registerOnce("PhysicMaterial/Track", 0.6f);
+    // The track builder's material, so the wheels know the track pieces by it.
+    if (!NamedAsset<PhysicMaterial>::Load("PhysicMaterial/Track"))
+        NamedAsset<PhysicMaterial>::Register("PhysicMaterial/Track", TrackPhysicMaterial());
     registerOnce("PhysicMaterial/Ground", 0.8f);
     registerOnce("PhysicMaterial/Vehicle", 0.3f);
 }
@@ -297,7 +300,7 @@ SceneObject* BuildCarTemplate(int number) {
     controller->turboController = nullptr;
 
     const char* names[4] = {"FL", "FR", "RL", "RR"};
-    const float x = s.width * 0.5f - 0.16f;
+    const float x = s.width * 0.5f - 0.06f;
     const float z = s.length * 0.5f - 0.78f;
     const Vector3 spots[4] = {{-x, kWheelY, z}, {x, kWheelY, z}, {-x, kWheelY, -z}, {x, kWheelY, -z}};
     eng::Ref<KVD_WheelCollider>* fields[4] = {&controller->FrontLeftWheelCollider, &controller->FrontRightWheelCollider,

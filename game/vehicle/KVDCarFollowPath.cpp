@@ -1,5 +1,6 @@
 #include "game/vehicle/KVDCarFollowPath.hpp"
 
+#include "engine/core/SceneObject.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "game/vehicle/KVD_CarController.hpp"

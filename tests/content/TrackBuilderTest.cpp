@@ -14,7 +14,10 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
 #include "engine/spline/SplineComputer.hpp"
+#include "game/vehicle/waypoints/WaypointsPath.hpp"
 #include "tests/support/TestRuntime.hpp"
+
+#include <nlohmann/json.hpp>
 
 using namespace eng;
 using content::TrackPieceKind;
@@ -118,6 +121,63 @@ TEST(TrackBuilder, ABallRollsFromStartToFinish) {
     EXPECT_LT(worst, 6.f);
     Vector3 end = body->position();
     EXPECT_LT(Vec3::Distance(end, pts.back().position), 4.f);
+}
+
+}  // namespace
+
+#include "content/Content.hpp"
+#include "engine/debug/DebugPanel.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/Renderer.hpp"
+
+namespace {
+
+TEST(TrackPiecesScene, DebugPanelShowsTheFollowPoints) {
+    content::RegisterScenes();
+    test::Runtime rt;
+    rt.runtime().LoadScene("TrackPieces");
+    rt.Steps(2);
+    auto& recorder = DebugPanel::Get().recorder();
+    ASSERT_NE(recorder.Find(DebugCall::Kind::Checkbox, "Follow points"), nullptr);
+    EXPECT_EQ(SceneObject::Find("Follow line"), nullptr);
+    recorder.Press("Follow points");
+    rt.Steps(2);
+    auto* line = SceneObject::Find("Follow line");
+    ASSERT_NE(line, nullptr);
+    auto* track = SceneObject::Find("TrackPieces");
+    auto* path = track->GetComponent<WaypointsPath>();
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(line->GetComponent<MeshFilter>()->sharedMesh->vertexCount(), int(2 * path->pointsFollowList.size()));
+    recorder.Press("Follow points");
+    rt.Steps(2);
+    EXPECT_FALSE(line->activeSelf());
+}
+
+TEST(TrackBuilder, DescriptionFromJson) {
+    auto json = nlohmann::json::parse(R"({"name": "Level 3", "start": [0, 1, 2], "yaw": 90, "spacing": 0.5,
+        "pieces": [{"kind": "straight", "length": 30}, {"kind": "curveLeft", "angle": 45, "bank": 10, "checkpoint": true},
+                   {"kind": "loop", "radius": 14, "colorA": [1, 0, 0, 1]}]})");
+    content::TrackDescription d;
+    std::string error;
+    ASSERT_TRUE(content::TrackDescriptionFromJson(json, d, error)) << error;
+    EXPECT_EQ(d.name, "Level 3");
+    EXPECT_EQ(d.start, Vector3(0, 1, 2));
+    EXPECT_EQ(d.followSpacing, 0.5f);
+    ASSERT_EQ(d.pieces.size(), 3u);
+    EXPECT_EQ(d.pieces[1].kind, TrackPieceKind::CurveLeft);
+    EXPECT_EQ(d.pieces[1].angle, 45.f);
+    EXPECT_TRUE(d.pieces[1].checkpoint);
+    EXPECT_EQ(d.pieces[2].colorA, Color(1, 0, 0, 1));
+    EXPECT_FALSE(d.pieces[2].colorB.has_value());
+    const char* bad[] = {R"([])", R"({"pieces": 3})", R"({"pieces": [{"kind": "bridge"}]})",
+                         R"({"pieces": [{"kind": "straight", "length": "long"}]})", R"({"start": [1, 2], "pieces": []})"};
+    for (const char* text : bad) {
+        content::TrackDescription untouched;
+        untouched.name = "kept";
+        EXPECT_FALSE(content::TrackDescriptionFromJson(nlohmann::json::parse(text), untouched, error)) << text;
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(untouched.name, "kept");
+    }
 }
 
 }  // namespace

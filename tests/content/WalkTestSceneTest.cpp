@@ -63,6 +63,8 @@ TEST_F(WalkTest, FourSkinnedCharactersArePosedAndThreeDance) {
 }
 
 TEST_F(WalkTest, KeysWalkAndRunTheHero) {
+    walker->transform().SetPosition({3, 0, -10});  // a clear run past the dancers
+    rt.Step(1.0 / 60);
     Vector3 start = HeroAt();
     driver.KeyDown(KeyCode::W);
     rt.Steps(60, 1.0 / 60);
@@ -95,6 +97,30 @@ TEST_F(WalkTest, JoystickWalksTheHeroAndADragTurnsTheCamera) {
     driver.TouchMove(1, {1300, 600});
     rt.Step(1.0 / 60);
     EXPECT_GT(camera->addedLookYaw, 10);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WalkTest, UpTheRampOntoThePlatformAndDownTheSteps) {
+    // Start at the foot of the ramp, facing up it (+z), the camera behind.
+    walker->transform().SetPosition({-7, 0, 1});
+    rt.Step(1.0 / 60);
+    driver.KeyDown(KeyCode::W);
+    bool up = rt.StepUntil([&] { return HeroAt().z > 8.5f; }, 8, 1.0 / 60);
+    ASSERT_TRUE(up) << HeroAt().x << " " << HeroAt().y << " " << HeroAt().z;
+    EXPECT_NEAR(HeroAt().y, 1.2f, 0.06f);  // on top of the platform
+    EXPECT_TRUE(walker->Grounded);
+    driver.KeyUp(KeyCode::W);
+    // Then right, down the steps, back onto the grass.
+    driver.KeyDown(KeyCode::D);
+    ASSERT_TRUE(rt.StepUntil([&] { return HeroAt().x > -2.5f; }, 8, 1.0 / 60));
+    driver.KeyUp(KeyCode::D);
+    rt.Steps(30, 1.0 / 60);
+    EXPECT_NEAR(HeroAt().y, 0, 0.02f);
+    EXPECT_TRUE(walker->Grounded);
+    EXPECT_TRUE(walker->enabled());
 }
 
 }  // namespace

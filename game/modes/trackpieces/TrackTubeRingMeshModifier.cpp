@@ -23,7 +23,7 @@ eng::Vector2 Mapping(Dir d) {
 }
 
 eng::SceneObject* Child(const eng::Transform& t, int i) {
-    auto* c = t.GetChild(i);
+    auto* c = i < t.childCount() ? t.GetChild(i) : nullptr;
     return c ? &c->sceneObject() : nullptr;
 }
 }  // namespace

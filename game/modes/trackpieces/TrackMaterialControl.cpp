@@ -1,4 +1,4 @@
-#include "game/modes/trackpieces/MaterialPropertyControl.hpp"
+#include "game/modes/trackpieces/TrackMaterialControl.hpp"
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Transform.hpp"
@@ -19,7 +19,7 @@ eng::Renderer* RendererOf(const SplineMeshRef& s) {
 }
 eng::SplineMesh::Channel* Channel0(eng::SplineMesh* s) { return s && !s->channels.empty() ? &s->channels[0] : nullptr; }
 eng::SplineMesh* ChildSpline(const eng::Transform& t, int i) {
-    auto* c = t.GetChild(i);
+    auto* c = i < t.childCount() ? t.GetChild(i) : nullptr;
     return c ? c->sceneObject().GetComponent<eng::SplineMesh>() : nullptr;
 }
 eng::SplineMesh* ChildSpline(const eng::Transform& t, std::string_view name) {
@@ -27,9 +27,20 @@ eng::SplineMesh* ChildSpline(const eng::Transform& t, std::string_view name) {
     return c ? c->sceneObject().GetComponent<eng::SplineMesh>() : nullptr;
 }
 
+// What the gutter and the metal track both write on their surface.
+void WriteMetalSurface(Block& b, const TextureRef& mask, float normalStrength, float shininess, float albedoStrength,
+                       eng::Color a, eng::Color c) {
+    b.SetTexture("_MaskTex", mask);
+    b.SetFloat("_NormalStrenth", normalStrength);
+    b.SetFloat("_Shininess", shininess);
+    b.SetFloat("_AlbedoStrength", albedoStrength);
+    b.SetColor("_ColorA", a);
+    b.SetColor("_ColorB", c);
+}
+
 }  // namespace
 
-void MaterialPropertyControl::ClearMaterialProperty(eng::Renderer* renderer) {
+void TrackMaterialControl::ClearMaterialProperty(eng::Renderer* renderer) {
     MaterialOverrides::ClearMaterialProperty(renderer);
 }
 
@@ -59,12 +70,7 @@ void MPCDotTrack::Clear() {
 // --- gutter ---
 void MPCGutterTrack::ApplyMaterialProperties() {
     Override(surfaceRenderer.Get(), [&](Block& b) {
-        b.SetTexture("_MaskTex", maskTexture);
-        b.SetFloat("_NormalStrenth", normalStrength);
-        b.SetFloat("_Shininess", shininess);
-        b.SetFloat("_AlbedoStrength", albedoStrength);
-        b.SetColor("_ColorA", colorA);
-        b.SetColor("_ColorB", colorB);
+        WriteMetalSurface(b, maskTexture, normalStrength, shininess, albedoStrength, colorA, colorB);
         b.SetVector("_MainTex_ST", {bumpTiling.x, 1.f, 0.f, 0.f});
         b.SetVector("_MaskTex_ST", {1.f, maskTiling / bumpTiling.y, 0.f, 0.f});
     });
@@ -93,12 +99,7 @@ void MPCMetalPlatform::Clear() { ClearMaterialProperty(renderer.Get()); }
 // --- metal track ---
 void MPCMetalTrack::ApplyMaterialProperties() {
     Override(surfaceRenderer.Get(), [&](Block& b) {
-        b.SetTexture("_MaskTex", maskTexture);
-        b.SetFloat("_NormalStrenth", normalStrength);
-        b.SetFloat("_Shininess", shininess);
-        b.SetFloat("_AlbedoStrength", albedoStrength);
-        b.SetColor("_ColorA", colorA);
-        b.SetColor("_ColorB", colorB);
+        WriteMetalSurface(b, maskTexture, normalStrength, shininess, albedoStrength, colorA, colorB);
         b.SetVector("_MainTex_ST", {normalTilingX, normalTilingY, 0.f, 0.f});
     });
 }

@@ -11,7 +11,7 @@
 // The track pieces' material configurators: each writes its piece's colour and tiling overrides
 // once before the piece's first frame, and on a designer's edit (OnValidate) also sets the piece's
 // spline-mesh channels and rebuilds them.
-class MaterialPropertyControl : public eng::Behaviour {
+class TrackMaterialControl : public eng::Behaviour {
 public:
     void Start() override { ApplyMaterialProperties(); }
     void OnValidate() {
@@ -29,7 +29,7 @@ using RendererRef = eng::Ref<eng::Renderer>;
 using SplineMeshRef = eng::Ref<eng::SplineMesh>;
 using TextureRef = std::shared_ptr<eng::Texture>;
 
-class MPCDotTrack : public MaterialPropertyControl {
+class MPCDotTrack : public TrackMaterialControl {
 public:
     RendererRef surfaceRenderer, barRenderer1, barRenderer2;
     eng::Color wallColorA = eng::Color::white, wallColorB = eng::Color::white;
@@ -41,7 +41,7 @@ public:
     void Clear() override;
 };
 
-class MPCGutterTrack : public MaterialPropertyControl {
+class MPCGutterTrack : public TrackMaterialControl {
 public:
     RendererRef surfaceRenderer;
     TextureRef maskTexture;
@@ -56,7 +56,7 @@ public:
     void Clear() override;
 };
 
-class MPCMetalPlatform : public MaterialPropertyControl {
+class MPCMetalPlatform : public TrackMaterialControl {
 public:
     RendererRef renderer;
     eng::Color colorA = eng::Color::white, colorB = eng::Color::white, specularColor = eng::Color::white;
@@ -70,7 +70,7 @@ public:
     void Clear() override;
 };
 
-class MPCMetalTrack : public MaterialPropertyControl {
+class MPCMetalTrack : public TrackMaterialControl {
 public:
     RendererRef surfaceRenderer;
     TextureRef maskTexture;
@@ -88,9 +88,9 @@ public:
 };
 
 // The metal tube has no settings of its own.
-class MPCMetalTubeTrack : public MaterialPropertyControl {};
+class MPCMetalTubeTrack : public TrackMaterialControl {};
 
-class MPCPlatformGroup : public MaterialPropertyControl {
+class MPCPlatformGroup : public TrackMaterialControl {
 public:
     RendererRef mainRenderer, leftRenderer, rightRenderer;
     eng::Color colorA = eng::Color::white, colorB = eng::Color::white;
@@ -100,7 +100,7 @@ public:
     void Clear() override;
 };
 
-class MPCTargetPlatform : public MaterialPropertyControl {
+class MPCTargetPlatform : public TrackMaterialControl {
 public:
     RendererRef renderer;
     eng::Color colorA, colorB;  // editor-set
@@ -112,7 +112,7 @@ public:
     void Clear() override;
 };
 
-class MPCTrackAsphaltFence : public MaterialPropertyControl {
+class MPCTrackAsphaltFence : public TrackMaterialControl {
 public:
     SplineMeshRef rightFenceSpline, leftFenceSpline, rightColliderSpline, leftColliderSpline, rightBarSpline,
         leftBarSpline;
@@ -125,7 +125,7 @@ public:
     void Clear() override;
 };
 
-class MPCTrackAsphaltSurface : public MaterialPropertyControl {
+class MPCTrackAsphaltSurface : public TrackMaterialControl {
 public:
     RendererRef surfRenderer, sideRenderer;
     eng::Color sideColorA = eng::Color::white, sideColorB = eng::Color::white;
@@ -139,7 +139,7 @@ public:
     void Clear() override;
 };
 
-class MPCTrackAsphaltWall : public MaterialPropertyControl {
+class MPCTrackAsphaltWall : public TrackMaterialControl {
 public:
     RendererRef wallRenderer, fillFirstRenderer, fillLastRenderer;
     eng::Color wallColorA = eng::Color::white, wallColorB = eng::Color::white, fillFirstColor = eng::Color::white,
