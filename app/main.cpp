@@ -15,6 +15,7 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
+#include "sdk/common/SdkHub.hpp"
 #include "sdk/common/SdkProfile.hpp"
 #include "sdk/firebase/CrashlyticsReporter.hpp"
 
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
     // The SDK stand-ins follow the chosen profile, else the content's default one.
     sdk::common::SdkProfile::Load(options.sdkProfile.empty() ? runtime.contentDir() / "sdk" / "default.json"
                                                              : std::filesystem::path(options.sdkProfile));
+    sdk::common::SdkHub::Get();  // the stand-in device (its network reachability) is up before the first scene
     sdk::crash::CrashReporter::Install(std::make_shared<sdk::firebase::CrashlyticsReporter>());
     content::Install();
     int status = 0;

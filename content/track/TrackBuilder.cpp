@@ -422,6 +422,18 @@ bool TrackDescriptionFromJson(const nlohmann::json& json, TrackDescription& out,
             if (!ReadColor(p[key], c)) return error = where + "\"" + key + "\" is not [r, g, b, a]", false;
             *slot = c;
         }
+        if (p.contains("surface")) {
+            static const std::pair<const char*, TrackSurface> surfaces[] = {
+                {"asphaltWall", TrackSurface::AsphaltWall}, {"asphaltFence", TrackSurface::AsphaltFence},
+                {"metal", TrackSurface::Metal},             {"rainbow", TrackSurface::Rainbow},
+                {"gutter", TrackSurface::Gutter},           {"dotted", TrackSurface::Dotted},
+                {"tube", TrackSurface::Tube}};
+            bool found = false;
+            if (p["surface"].is_string())
+                for (auto [name, value] : surfaces)
+                    if (p["surface"].get<std::string>() == name) piece.surface = value, found = true;
+            if (!found) return error = where + "unknown \"surface\"", false;
+        }
         if (p.contains("checkpoint")) {
             if (!p["checkpoint"].is_boolean()) return error = where + "\"checkpoint\" is not true or false", false;
             piece.checkpoint = p["checkpoint"].get<bool>();

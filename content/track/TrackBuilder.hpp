@@ -28,7 +28,8 @@
 // From JSON (a level file): {"name": "...", "start": [x, y, z], "yaw": 0, "spacing": 1,
 //   "pieces": [{"kind": "straight", "length": 60}, {"kind": "curveRight", "angle": 90, ...}, ...]}
 // with the kinds' names as below in lower camel case and the TrackPiece field names as keys;
-// colours as [r, g, b, a].
+// colours as [r, g, b, a]; "surface" one of "asphaltWall", "asphaltFence", "metal", "rainbow",
+// "gutter", "dotted", "tube".
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,6 +66,10 @@ enum class TrackPieceKind {
     CrowdStand,  // half-circle crowd stand (CrowdPP) of `radius` at `offset`; does not move the track on
 };
 
+// The road a piece is made of; Auto is the kind's own (see TrackPieceKind). Platforms, arena
+// floors and crowd stands always keep theirs.
+enum class TrackSurface { Auto, AsphaltWall, AsphaltFence, Metal, Rainbow, Gutter, Dotted, Tube };
+
 struct TrackPiece {
     TrackPieceKind kind = TrackPieceKind::Straight;
     float length = 40.f;
@@ -82,6 +87,7 @@ struct TrackPiece {
     std::optional<eng::Color> colorA, colorB;
     // A checkpoint marker at the end of this piece.
     bool checkpoint = false;
+    TrackSurface surface = TrackSurface::Auto;
 };
 
 struct TrackDescription {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/track/TrackMeshes.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/math/Quat.hpp"
@@ -335,20 +336,42 @@ void PlatformGroup(const KitContext& kit, const TrackPiece& piece, SceneObject& 
 void BuildPieceMeshes(const KitContext& kit, const TrackPiece& piece, const PieceRange& range, SceneObject& pieceObject,
                       SplineComputer& path) {
     float length = path.CalculateLength();
+    TrackSurface surface = piece.surface;
     switch (piece.kind) {
-        case TrackPieceKind::Straight: AsphaltWall(kit, piece, pieceObject, path, length); break;
-        case TrackPieceKind::CurveLeft:
-        case TrackPieceKind::CurveRight: AsphaltCurve(kit, piece, pieceObject, path, length); break;
-        case TrackPieceKind::RampUp: Metal(kit, piece, pieceObject, path, length); break;
-        case TrackPieceKind::Jump:
-        case TrackPieceKind::Spiral: GutterKit(kit, piece, range, pieceObject, path, length); break;
-        case TrackPieceKind::Landing: Target(kit, piece, pieceObject, path); break;
-        case TrackPieceKind::Loop: Rainbow(kit, piece, pieceObject, path, length); break;
-        case TrackPieceKind::WallRide: Dotted(kit, piece, pieceObject, path, length); break;
-        case TrackPieceKind::Tube: Tube(kit, piece, pieceObject, path, length); break;
-        case TrackPieceKind::Finish: PlatformGroup(kit, piece, pieceObject, path); break;
+        case TrackPieceKind::Landing: Target(kit, piece, pieceObject, path); return;
+        case TrackPieceKind::Finish: PlatformGroup(kit, piece, pieceObject, path); return;
         case TrackPieceKind::ArenaFloor:
-        case TrackPieceKind::CrowdStand: break;
+        case TrackPieceKind::CrowdStand: return;
+        default: break;
+    }
+    if (surface == TrackSurface::Auto) {
+        switch (piece.kind) {
+            case TrackPieceKind::CurveLeft:
+            case TrackPieceKind::CurveRight: surface = TrackSurface::AsphaltFence; break;
+            case TrackPieceKind::RampUp: surface = TrackSurface::Metal; break;
+            case TrackPieceKind::Jump:
+            case TrackPieceKind::Spiral: surface = TrackSurface::Gutter; break;
+            case TrackPieceKind::Loop: surface = TrackSurface::Rainbow; break;
+            case TrackPieceKind::WallRide: surface = TrackSurface::Dotted; break;
+            case TrackPieceKind::Tube: surface = TrackSurface::Tube; break;
+            default: surface = TrackSurface::AsphaltWall; break;
+        }
+    }
+    // Only the gutter covers the jump's kicker and landing apart; other roads are cut by the same ranges.
+    bool jump = piece.kind == TrackPieceKind::Jump;
+    if (jump && surface != TrackSurface::Gutter) {
+        LogWarning("Track piece " + pieceObject.name + ": a jump is built with the gutter road");
+        surface = TrackSurface::Gutter;
+    }
+    switch (surface) {
+        case TrackSurface::AsphaltWall: AsphaltWall(kit, piece, pieceObject, path, length); break;
+        case TrackSurface::AsphaltFence: AsphaltCurve(kit, piece, pieceObject, path, length); break;
+        case TrackSurface::Metal: Metal(kit, piece, pieceObject, path, length); break;
+        case TrackSurface::Rainbow: Rainbow(kit, piece, pieceObject, path, length); break;
+        case TrackSurface::Gutter: GutterKit(kit, piece, range, pieceObject, path, length); break;
+        case TrackSurface::Dotted: Dotted(kit, piece, pieceObject, path, length); break;
+        case TrackSurface::Tube: Tube(kit, piece, pieceObject, path, length); break;
+        case TrackSurface::Auto: break;
     }
 }
 

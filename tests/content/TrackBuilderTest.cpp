@@ -181,3 +181,23 @@ TEST(TrackBuilder, DescriptionFromJson) {
 }
 
 }  // namespace
+
+namespace {
+
+// Any road on any piece: each builds a mesh and a collider under the path.
+TEST(TrackBuilder, EverySurfaceOnACurve) {
+    using S = content::TrackSurface;
+    for (S surface : {S::AsphaltWall, S::AsphaltFence, S::Metal, S::Rainbow, S::Gutter, S::Dotted, S::Tube}) {
+        test::Runtime rt;
+        content::TrackDescription d;
+        d.pieces = {{.kind = TrackPieceKind::CurveRight, .angle = 60, .radius = 30, .bank = 10, .surface = surface}};
+        auto track = content::BuildTrack(d);
+        EXPECT_GT(track.triangleCount, 100) << int(surface);
+        const auto& mid = track.followPoints[track.followPoints.size() / 2];
+        Vector3 up = UpOf(mid);
+        EXPECT_TRUE(Physics::Raycast(mid.position + up * 0.5f, -up, 1.f, LayerMask::GetMask({"Track"}))) << int(surface);
+        for (auto& line : rt.logs().Lines()) EXPECT_EQ(line.level, LogLevel::Info) << line.text;
+    }
+}
+
+}  // namespace

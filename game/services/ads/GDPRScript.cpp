@@ -3,6 +3,7 @@
 #include "engine/core/Log.hpp"
 #include "game/ads/MDRController.hpp"
 #include "game/ads/MainThreadDispatcher.hpp"
+#include "game/ads/Network/AdmobAdsConsent.hpp"
 #include "game/services/analytics/TrackerController.hpp"
 
 namespace {
@@ -31,7 +32,8 @@ void AnalyticsConsent::HookCallback(Mediora::Action callback) {
 }
 
 void GDPRScript::Awake() {
-    std::shared_ptr<Mediora::IConsent> platform = makeConsent ? makeConsent() : nullptr;
+    std::shared_ptr<Mediora::IConsent> platform =
+        makeConsent ? makeConsent() : std::make_shared<Mediora::Network::AdMob::AdmobAdsConsent>();
     if (!platform) {
         eng::LogWarning("GDPRScript: no consent platform; none registered");
         return;

@@ -9,7 +9,7 @@ class GDPRScript : public eng::Behaviour {
 public:
     void Awake() override;
 
-    // The platform the script registers; tests swap in a scripted one.
+    // The platform the script registers (the AdMob consent platform when empty); tests swap in a scripted one.
     static inline std::function<std::shared_ptr<Mediora::IConsent>()> makeConsent;
 };
 

@@ -7,6 +7,9 @@
 #include "engine/core/Prefs.hpp"
 #include "game/ads/MDRController.hpp"
 #include "game/ads/MainThreadDispatcher.hpp"
+#include "game/ads/Network/AdMobNetworkManager.hpp"
+#include "game/ads/Network/MaxNetworkManager.hpp"
+#include "game/ads/Network/ZorvanNetworkManager.hpp"
 #include "game/services/ads/MedioraConfig.hpp"
 #include "game/services/analytics/Tracker.hpp"
 #include "game/services/remote/RemoteConfigControl.hpp"
@@ -133,5 +136,28 @@ void MedioraConfig::ImpressionSuccessEventZv(double revenue, const std::string& 
     });
 }
 
-void MedioraConfig::SubscribeRevenue() {}
-void MedioraConfig::UnsubscribeRevenue() {}
+void MedioraConfig::SubscribeRevenue() {
+    using namespace Mediora::Network;
+    revenueTokens_ = {
+        Max::MaxNetworkManager::OnAdsRevenue.Add(
+            [this](const sdk::max::AdInfo* info, const std::string& format, const std::string& placement,
+                   bool canPush) { ImpressionSuccessEvent(info, format, placement, canPush); }),
+        AdMob::AdMobNetworkManager::OnAdsRevenue.Add(
+            [this](Mediora::AdFormat format, const sdk::admob::AdValue* value, const std::string& id,
+                   const std::string& placement) { OnAdModPaid(format, value, id, placement); }),
+        Zorvan::ZorvanNetworkManager::OnAdsRevenue.Add(
+            [this](double revenue, const std::string& unit, const std::string& format, const std::string& id,
+                   const std::string& placement, const std::string& network) {
+                ImpressionSuccessEventZv(revenue, unit, format, id, placement, network);
+            }),
+    };
+}
+
+void MedioraConfig::UnsubscribeRevenue() {
+    using namespace Mediora::Network;
+    if (revenueTokens_.size() != 3) return;
+    Max::MaxNetworkManager::OnAdsRevenue.Remove(revenueTokens_[0]);
+    AdMob::AdMobNetworkManager::OnAdsRevenue.Remove(revenueTokens_[1]);
+    Zorvan::ZorvanNetworkManager::OnAdsRevenue.Remove(revenueTokens_[2]);
+    revenueTokens_.clear();
+}

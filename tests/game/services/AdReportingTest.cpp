@@ -5,6 +5,7 @@
 #include "game/ads/MDRController.hpp"
 #include "game/ads/MainThreadDispatcher.hpp"
 #include "game/ads/MedioraEvent.hpp"
+#include "game/ads/Network/MaxNetworkManager.hpp"
 #include "game/services/ads/MedioraConfig.hpp"
 #include "sdk/admob/MobileAds.hpp"
 #include "sdk/max/MaxSdk.hpp"
@@ -135,7 +136,9 @@ TEST_F(AdReporting, MaxRevenueFromAWorkerThreadIsReportedOnTheMainThreadWithTheT
     AddTracker();
     auto info = MaxInfo(0.004);
     std::thread worker([&] {
-        for (int i = 0; i < 3; ++i) config->ImpressionSuccessEvent(&info, "Interstitial", "next_track", true);
+        for (int i = 0; i < 3; ++i)
+            Mediora::Network::Max::MaxNetworkManager::OnAdsRevenue.Invoke(&info, std::string("Interstitial"),
+                                                                          std::string("next_track"), true);
     });
     worker.join();
     EXPECT_TRUE(Events().empty());  // nothing before the main thread takes it
