@@ -29,8 +29,10 @@ void Build(Scene&) {
 
     auto* cameraObject = SceneObject::Create("Main Camera");
     cameraObject->tag = "MainCamera";
-    cameraObject->transform().SetPosition(centre + Vector3(-0.45f, 0.55f, -0.35f) * extent);
-    cameraObject->transform().LookAt(centre);
+    // A little toward the start, so the first piece is in the picture too.
+    Vector3 target = centre + (track.start.position - centre) * 0.2f;
+    cameraObject->transform().SetPosition(target + Vector3(-0.45f, 0.55f, -0.35f) * extent);
+    cameraObject->transform().LookAt(target);
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->clearFlags = CameraClearFlags::SolidColor;
     camera->backgroundColor = Color(0.55f, 0.75f, 0.95f, 1);
