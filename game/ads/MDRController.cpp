@@ -489,7 +489,15 @@ void MDRController::IgnoreAdReturn2() {
     if (instance) instance->ignoreAdsReturn = false;
 }
 
-void MDRController::Message(const std::string& message) { AdsOverlay::ShowToast(message); }
+void MDRController::Message(const std::string& message) {
+    // The toast is UI: made on the main thread whoever asks.
+    if (MainThreadDispatcher::initialized() && !MainThreadDispatcher::IsMainThread()) {
+        MainThreadDispatcher::RunOnMainThread(
+            MainThreadAction("Message", [message] { AdsOverlay::ShowToast(message); }));
+        return;
+    }
+    AdsOverlay::ShowToast(message);
+}
 
 // ---------------------------------------------------------------- building
 

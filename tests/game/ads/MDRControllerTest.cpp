@@ -163,11 +163,14 @@ TEST_F(ControllerTest, EmptyOrMissingListFallsThrough) {
     }
 }
 
-TEST_F(ControllerTest, ToastFadesAfterItsTime) {
-    MDRController::Message("Ads Is Not Ready");
-    Frame(1.0);
+TEST_F(ControllerTest, ToastFadesAfterItsTimeAndIsMadeOnTheMainThread) {
+    std::thread([] { MDRController::Message("Ads Is Not Ready"); }).join();
+    EXPECT_EQ(Mediora::MedioraToast::CurrentText(), "");
+    Frame(0.2);
     EXPECT_EQ(Mediora::MedioraToast::CurrentText(), "Ads Is Not Ready");
-    for (int i = 0; i < 10; ++i) Frame(0.2);
+    for (int i = 0; i < 8; ++i) Frame(0.2);
+    EXPECT_EQ(Mediora::MedioraToast::CurrentText(), "Ads Is Not Ready");
+    for (int i = 0; i < 5; ++i) Frame(0.2);
     EXPECT_EQ(Mediora::MedioraToast::CurrentText(), "");
 }
 
