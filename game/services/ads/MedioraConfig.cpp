@@ -45,59 +45,39 @@ void MedioraConfig::FromJson(const nlohmann::json& json) {
     }
 }
 
+namespace {
+// Adds the handler and keeps how to take it off again.
+template <class Event, class Handler>
+void Subscribe(std::vector<std::function<void()>>& removals, Event& event, Handler handler) {
+    auto token = event.Add(std::move(handler));
+    removals.push_back([&event, token] { event.Remove(token); });
+}
+}  // namespace
+
 void MedioraConfig::OnEnable() {
     if (enabled_) return;
     enabled_ = true;
-    busTokens_ = {
-        {0, MedioraEvent::OnLoadingAds.Add(&Mediora::MedioraUtility::TrackingAdsRequest)},
-        {1, MedioraEvent::OnAdsLoaded.Add(&Mediora::MedioraUtility::TrackingAdsLoaded)},
-        {2, MedioraEvent::OnAdsFailToLoad.Add(&Mediora::MedioraUtility::TrackingAdsLoadFail)},
-        {3, MedioraEvent::OnAdsDisplay.Add([this](const Mediora::AdContent& c) {
-             Mediora::MedioraUtility::TrackingAdsShow(c);
-             AdsInterstitialShowSuccess(c);
-         })},
-        {4, MedioraEvent::OnAdsDisplayFail.Add(&Mediora::MedioraUtility::TrackingAdsShowFail)},
-        {5, MedioraEvent::OnAdsClick.Add(&Mediora::MedioraUtility::TrackingAdsClick)},
-        {6, MedioraEvent::OnEarnReward.Add(
-                [this](const Mediora::AdContent& c) { MedioraEventOnOnEarnReward(c); })},
-        {7, MedioraEvent::OnBannerChangeStatus.Add([this](bool shown) { OnBannerChangeStatus(shown); })},
-    };
+    Subscribe(removals_, MedioraEvent::OnLoadingAds, &Mediora::MedioraUtility::TrackingAdsRequest);
+    Subscribe(removals_, MedioraEvent::OnAdsLoaded, &Mediora::MedioraUtility::TrackingAdsLoaded);
+    Subscribe(removals_, MedioraEvent::OnAdsFailToLoad, &Mediora::MedioraUtility::TrackingAdsLoadFail);
+    Subscribe(removals_, MedioraEvent::OnAdsDisplay, [this](const Mediora::AdContent& c) {
+        Mediora::MedioraUtility::TrackingAdsShow(c);
+        AdsInterstitialShowSuccess(c);
+    });
+    Subscribe(removals_, MedioraEvent::OnAdsDisplayFail, &Mediora::MedioraUtility::TrackingAdsShowFail);
+    Subscribe(removals_, MedioraEvent::OnAdsClick, &Mediora::MedioraUtility::TrackingAdsClick);
+    Subscribe(removals_, MedioraEvent::OnEarnReward,
+              [this](const Mediora::AdContent& c) { MedioraEventOnOnEarnReward(c); });
+    Subscribe(removals_, MedioraEvent::OnBannerChangeStatus,
+              [this](bool shown) { OnBannerChangeStatus(shown); });
     SubscribeRevenue();
 }
 
 void MedioraConfig::OnDisable() {
     if (!enabled_) return;
     enabled_ = false;
-    for (auto& [which, token] : busTokens_) {
-        switch (which) {
-            case 0:
-                MedioraEvent::OnLoadingAds.Remove(token);
-                break;
-            case 1:
-                MedioraEvent::OnAdsLoaded.Remove(token);
-                break;
-            case 2:
-                MedioraEvent::OnAdsFailToLoad.Remove(token);
-                break;
-            case 3:
-                MedioraEvent::OnAdsDisplay.Remove(token);
-                break;
-            case 4:
-                MedioraEvent::OnAdsDisplayFail.Remove(token);
-                break;
-            case 5:
-                MedioraEvent::OnAdsClick.Remove(token);
-                break;
-            case 6:
-                MedioraEvent::OnEarnReward.Remove(token);
-                break;
-            case 7:
-                MedioraEvent::OnBannerChangeStatus.Remove(token);
-                break;
-        }
-    }
-    busTokens_.clear();
-    UnsubscribeRevenue();
+    for (auto& remove : removals_) remove();
+    removals_.clear();
 }
 
 bool MedioraConfig::IsEnableAds() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -68,8 +69,7 @@ public:
 private:
     void SendAdjustMilestone(const std::map<int, std::string>& tokens, int count, const char* kind);
     void SubscribeRevenue();
-    void UnsubscribeRevenue();
-    std::vector<std::pair<int, eng::EventToken>> busTokens_;
-    std::vector<eng::EventToken> revenueTokens_;
+    // How to take each handler off again.
+    std::vector<std::function<void()>> removals_;
     bool enabled_ = false;
 };

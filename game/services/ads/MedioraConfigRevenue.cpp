@@ -138,26 +138,19 @@ void MedioraConfig::ImpressionSuccessEventZv(double revenue, const std::string& 
 
 void MedioraConfig::SubscribeRevenue() {
     using namespace Mediora::Network;
-    revenueTokens_ = {
-        Max::MaxNetworkManager::OnAdsRevenue.Add(
-            [this](const sdk::max::AdInfo* info, const std::string& format, const std::string& placement,
-                   bool canPush) { ImpressionSuccessEvent(info, format, placement, canPush); }),
-        AdMob::AdMobNetworkManager::OnAdsRevenue.Add(
-            [this](Mediora::AdFormat format, const sdk::admob::AdValue* value, const std::string& id,
-                   const std::string& placement) { OnAdModPaid(format, value, id, placement); }),
-        Zorvan::ZorvanNetworkManager::OnAdsRevenue.Add(
-            [this](double revenue, const std::string& unit, const std::string& format, const std::string& id,
-                   const std::string& placement, const std::string& network) {
-                ImpressionSuccessEventZv(revenue, unit, format, id, placement, network);
-            }),
+    auto keep = [this](auto& event, auto handler) {
+        auto token = event.Add(std::move(handler));
+        removals_.push_back([&event, token] { event.Remove(token); });
     };
-}
-
-void MedioraConfig::UnsubscribeRevenue() {
-    using namespace Mediora::Network;
-    if (revenueTokens_.size() != 3) return;
-    Max::MaxNetworkManager::OnAdsRevenue.Remove(revenueTokens_[0]);
-    AdMob::AdMobNetworkManager::OnAdsRevenue.Remove(revenueTokens_[1]);
-    Zorvan::ZorvanNetworkManager::OnAdsRevenue.Remove(revenueTokens_[2]);
-    revenueTokens_.clear();
+    keep(Max::MaxNetworkManager::OnAdsRevenue,
+         [this](const sdk::max::AdInfo* info, const std::string& format, const std::string& placement,
+                bool canPush) { ImpressionSuccessEvent(info, format, placement, canPush); });
+    keep(AdMob::AdMobNetworkManager::OnAdsRevenue,
+         [this](Mediora::AdFormat format, const sdk::admob::AdValue* value, const std::string& id,
+                const std::string& placement) { OnAdModPaid(format, value, id, placement); });
+    keep(Zorvan::ZorvanNetworkManager::OnAdsRevenue,
+         [this](double revenue, const std::string& unit, const std::string& format, const std::string& id,
+                const std::string& placement, const std::string& network) {
+             ImpressionSuccessEventZv(revenue, unit, format, id, placement, network);
+         });
 }

@@ -287,3 +287,16 @@ TEST_F(AdReporting, RevenueBeforeReadinessIsKeptForTheThresholdAndStillAttribute
     ASSERT_EQ(threshold.size(), 1u);
     EXPECT_NEAR(threshold[0]["params"]["value"].get<double>(), 0.018, 1e-6);
 }
+
+TEST_F(AdReporting, TheConfigTakesItsHandlersOffWhenUnloaded) {
+    size_t before = Mediora::Network::Max::MaxNetworkManager::OnAdsRevenue.Count();
+    {
+        eng::test::Runtime fresh;
+        ASSERT_NE(eng::Resources::Load<MedioraConfig>("MedioraConfig"), nullptr);
+        EXPECT_EQ(Mediora::Network::Max::MaxNetworkManager::OnAdsRevenue.Count(), before + 1);
+    }
+    EXPECT_EQ(Mediora::Network::Max::MaxNetworkManager::OnAdsRevenue.Count(), before);
+    AddTracker();
+    MedioraEvent::OnEarnReward.Invoke(Content("Rewarded_Video"));
+    EXPECT_EQ(UserData::current->adsData.rewardedImpression, 1);  // counted once: one config subscribed
+}
