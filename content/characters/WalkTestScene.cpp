@@ -26,12 +26,13 @@
 #include "game/character/TPSConfig.hpp"
 #include "game/character/TPSController.hpp"
 #include "game/character/TPSUIController.hpp"
+#include "game/foundation/config/GameLayers.hpp"
 
 namespace content {
 namespace {
 using namespace eng;
 
-constexpr int kTrackLayer = 8, kGroundLayer = 10;
+constexpr int kTrackLayer = GameLayers::Track, kGroundLayer = GameLayers::Ground;
 
 // Desktop keys for the walk: W/A/S/D on top of the joystick, left Shift runs.
 class WalkTestKeys : public Behaviour {
@@ -131,7 +132,7 @@ TPSCamera* BuildCameraRig() {
     auto* pivot = SceneObject::Create("TPSCamera");
     auto* camObject = SceneObject::Create("Main Camera", &pivot->transform());
     camObject->tag = "MainCamera";
-    camObject->layer = 2;  // "Ignore Raycast": the walker's and the camera's own rays pass it
+    camObject->layer = GameLayers::IgnoreRaycast;  // the walker's and the camera's own rays pass it
     auto* camera = camObject->AddComponent<Camera>();
     camera->clearFlags = CameraClearFlags::SolidColor;
     camera->backgroundColor = Color(0.55f, 0.75f, 0.95f, 1);
@@ -180,8 +181,7 @@ TPSController* MakeWalker(SceneObject& character, TPSCamera& camera) {
 }
 
 void Build(Scene&) {
-    LayerMask::SetLayerName(kTrackLayer, "Track");
-    LayerMask::SetLayerName(kGroundLayer, "Ground");
+    GameLayers::Register();
 
     auto* sun = SceneObject::Create("Sun");
     sun->transform().SetRotation(Quat::Euler(50, -30, 0));

@@ -10,13 +10,14 @@
 #include "engine/math/Quat.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "game/character/TPSController.hpp"
+#include "game/foundation/config/GameLayers.hpp"
 #include "tests/support/TestRuntime.hpp"
 
 using namespace eng;
 
 namespace {
 
-constexpr int kTrack = 8, kGround = 10;
+constexpr int kTrack = GameLayers::Track, kGround = GameLayers::Ground;
 
 SceneObject* Box(const char* name, Vector3 center, Vector3 size, int layer, bool trigger = false) {
     auto* o = SceneObject::Create(name);
@@ -31,8 +32,7 @@ SceneObject* Box(const char* name, Vector3 center, Vector3 size, int layer, bool
 class Walker : public ::testing::Test {
 protected:
     Walker() {
-        LayerMask::SetLayerName(kTrack, "Track");
-        LayerMask::SetLayerName(kGround, "Ground");
+        GameLayers::Register();
         camera = &SceneObject::Create("Camera")->transform();
         auto c = std::make_shared<AnimatorController>();
         for (const char* p : {"Speed", "MotionSpeed"}) c->AddParameter(p, AnimatorControllerParameterType::Float);
@@ -140,14 +140,13 @@ TEST_F(Walker, GroundCheckCountsTrackGroundAndWaterOnly) {
         {"track just under the sphere", 0.35f, kTrack, false, true},
         {"track beyond the sphere", 0.37f, kTrack, false, false},
         {"ground", 0.1f, kGround, false, true},
-        {"water", 0.1f, 4, false, true},
+        {"water", 0.1f, GameLayers::Water, false, true},
         {"default layer", 0.1f, 0, false, false},
         {"a trigger on the track", 0.1f, kTrack, true, false},
     };
     for (const auto& c : cases) {
         test::Runtime local;
-        LayerMask::SetLayerName(kTrack, "Track");
-        LayerMask::SetLayerName(kGround, "Ground");
+        GameLayers::Register();
         Box("Floor", {0, -c.topBelowFeet - 0.5f, 0}, {20, 1, 20}, c.layer, c.trigger);
         camera = &SceneObject::Create("Camera")->transform();
         Make({0, 0, 0});
