@@ -1,3 +1,4 @@
+#include <cstdio>
 #include "app/Options.hpp"
 
 #include <charconv>
@@ -44,6 +45,15 @@ AppOptions ParseOptions(int argc, char** argv) {
                     o.windowWidth = w;
                     o.windowHeight = h;
                 }
+            }
+        } else if (a == "--mouse-hold") {
+            if (auto v = value(i, "--mouse-hold")) {
+                AppOptions::MouseHold m;
+                if (std::sscanf(v->c_str(), "%f,%f,%d,%d", &m.x, &m.y, &m.from, &m.to) != 4 || m.x < 0 || m.x > 1 ||
+                    m.y < 0 || m.y > 1 || m.from < 0 || m.to <= m.from)
+                    o.error = "--mouse-hold needs X,Y,FROM,TO";
+                else
+                    o.mouseHold = m;
             }
         } else if (a == "--sdk-profile") {
             if (auto v = value(i, "--sdk-profile")) o.sdkProfile = *v;

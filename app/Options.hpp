@@ -13,6 +13,12 @@ struct AppOptions {
     bool autoplay = false;
     int windowWidth = 960;  // --window WxH
     int windowHeight = 540;
+    // --mouse-hold X,Y,FROM,TO: the left button held at (X, Y) (fractions of the window, top left 0,0)
+    // from frame FROM to frame TO, as a player's finger on a button would.
+    struct MouseHold {
+        float x = 0, y = 0;
+        int from = -1, to = -1;
+    } mouseHold;
     bool help = false;
     std::string error;
 };

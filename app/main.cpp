@@ -44,7 +44,7 @@ void InstallStopHandlers() {
 
 const char* kUsage =
     "usage: brontix [--headless] [--frames N] [--data-dir DIR] [--scene NAME] [--screenshot FILE]\n"
-    "               [--sdk-profile FILE] [--autoplay] [--window WxH]\n";
+    "               [--sdk-profile FILE] [--autoplay] [--window WxH] [--mouse-hold X,Y,FROM,TO]\n";
 
 bool HasDisplay() {
     const char* display = std::getenv("DISPLAY");
@@ -90,6 +90,8 @@ bool RunWindowed(eng::Runtime& runtime, const AppOptions& options, eng::backend:
     bool shot = options.screenshot.empty();
     auto before = shot ? std::nullopt : WrittenAt(options.screenshot);
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        const auto& hold = options.mouseHold;
+        if (frame == hold.from || frame == hold.to) backend.InjectMouseButton(hold.x, hold.y, frame == hold.from);
         backend.BeginFrame();
         bool last = frame + 1 == options.frames;
         if (!shot && last) backend.CaptureScreenshot(options.screenshot);

@@ -1,10 +1,15 @@
 #include "content/vehicle/DriveTestScene.hpp"
 
+#include "content/vehicle/DrivingRig.hpp"
+#include "game/vehicle/KVD_Settings.hpp"
+#include "game/vehicle/camera/CameraHandleManager.hpp"
+
 #include <cmath>
 
 #include "content/track/TrackBuilder.hpp"
 #include "content/vehicle/VehicleContent.hpp"
 #include "content/vehicle/VehicleMeshes.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Templates.hpp"
 #include "engine/core/Time.hpp"
@@ -112,14 +117,6 @@ void Build(Scene&) {
 
     BuildStuntTrack();
 
-    auto* cameraObject = SceneObject::Create("Main Camera");
-    cameraObject->tag = "MainCamera";
-    auto* camera = cameraObject->AddComponent<Camera>();
-    camera->clearFlags = CameraClearFlags::SolidColor;
-    camera->backgroundColor = Color(0.55f, 0.75f, 0.95f, 1);
-    camera->fieldOfView = 60;
-    camera->farClipPlane = 1500;
-
     SceneObject* source = Templates::Find("car_9");
     if (!source) return;
     Vector3 start(0, 0.6f, 0);
@@ -133,15 +130,23 @@ void Build(Scene&) {
     auto* driver = SceneObject::Create("Keyboard Driver")->AddComponent<KeyboardCarDriver>();
     driver->car = car;
     driver->startPosition = start;
-    auto* follow = cameraObject->AddComponent<CarFollowCamera>();
-    follow->target = &carObject->transform();
-    follow->Snap();
+    driver->drive = false;
+    KVD_Settings::Instance().controllerType = KVD_Settings::ControllerType::Mobile;
+    auto* rig = BuildChaseCamera(car);
+    if (auto* cam = CameraHandleManager::camera.Get()) {
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        cam->backgroundColor = Color(0.55f, 0.75f, 0.95f, 1);
+    }
+    (void)rig;
+    BuildDrivingHud(car);
 }
 }  // namespace
 
 void KeyboardCarDriver::Update() {
     auto* c = car.Get();
     if (!c) return;
+    if (Input::GetKeyDown(KeyCode::R)) PutBackOnRoad();
+    if (!drive) return;
     bool gas = Input::GetKey(KeyCode::W) || Input::GetKey(KeyCode::UpArrow);
     bool brake = Input::GetKey(KeyCode::S) || Input::GetKey(KeyCode::DownArrow);
     float wanted = float(Input::GetKey(KeyCode::D) || Input::GetKey(KeyCode::RightArrow)) -
@@ -154,7 +159,14 @@ void KeyboardCarDriver::Update() {
     c->handbrakeInput = Input::GetKey(KeyCode::Space) ? 1.f : 0.f;
     if (c->isFollowingPath) c->UpdateLateralOffset(steer);
     else c->handSteerInput = steer;
-    if (Input::GetKeyDown(KeyCode::R)) PutBackOnRoad();
+}
+
+void KeyboardCarDriver::OnApplicationQuit() {
+    auto* c = car.Get();
+    if (!c) return;
+    float travelled = Vec3::Distance(c->transform().position(), startPosition);
+    Log("DriveTest car travelled " + std::to_string(static_cast<int>(travelled)) + " m, speed " +
+        std::to_string(static_cast<int>(c->speed)) + " km/h");
 }
 
 void KeyboardCarDriver::PutBackOnRoad() {

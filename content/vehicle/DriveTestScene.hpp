@@ -16,8 +16,11 @@ public:
     eng::Vector3 startPosition{0.f};
     eng::Quaternion startRotation{1.f, 0.f, 0.f, 0.f};
     float steer = 0;  // eased toward the keys, as the HUD's buttons ease
+    bool drive = true;  // off where the driving HUD takes the keys; R still resets
 
     void Update() override;
+    // Where the run left the car, for whoever reads the log.
+    void OnApplicationQuit() override;
     // Upright on the nearest point of the car's path, or at the start without one.
     void PutBackOnRoad();
 };

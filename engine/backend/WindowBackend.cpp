@@ -67,6 +67,28 @@ void WindowBackend::BeginFrame() {
     UpdateSizes();
 }
 
+void WindowBackend::InjectMouseButton(float fx, float fy, bool down) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_->handle(), &w, &h);
+    int x = static_cast<int>(fx * static_cast<float>(w)), y = static_cast<int>(fy * static_cast<float>(h));
+    Uint32 id = SDL_GetWindowID(window_->handle());
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = id;
+    motion.motion.x = x;
+    motion.motion.y = y;
+    SDL_PushEvent(&motion);
+    SDL_Event button{};
+    button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    button.button.windowID = id;
+    button.button.button = SDL_BUTTON_LEFT;
+    button.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    button.button.clicks = 1;
+    button.button.x = x;
+    button.button.y = y;
+    SDL_PushEvent(&button);
+}
+
 void WindowBackend::UpdateSizes() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_->handle(), &w, &h);

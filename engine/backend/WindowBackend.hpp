@@ -32,6 +32,9 @@ public:
 
     // Before each frame: takes every waiting event (input, pause, focus, quit) and the size.
     void BeginFrame();
+    // Queues a left-button press or release at (fx, fy) of the window (top left 0, 0), as the mouse
+    // would give it; the next BeginFrame takes it.
+    void InjectMouseButton(float fx, float fy, bool down);
     // Shows the frame drawn by the last Runtime::Frame.
     void Present();
     // The next frame is also written to `path` as a PNG.
