@@ -159,7 +159,7 @@ struct WorldImpl {
     void ApplyDrives(float dt);
     void SimulateWheels(float dt);
     void SenseGround(WheelCollider& wheel, BodyRecord& body, WheelContact& contact, float dt);
-    void StopAtBumps(BodyRecord& body, std::vector<WheelContact>& contacts, float dt);
+    void SolveContacts(BodyRecord& body, std::vector<WheelContact>& contacts, float dt);
     void Grip(BodyRecord& body, WheelContact& contact, float dt);
     void FilterContacts();  // after the narrow phase, before the solver
     void CollectEvents();
