@@ -69,11 +69,7 @@ Animator::PlaybackHolder::PlaybackHolder(const PlaybackHolder&) : p(std::make_un
 Animator::PlaybackHolder::~PlaybackHolder() = default;
 
 Animator::Animator(const Animator& other)
-    : Behaviour(other),
-      controller(other.controller),
-      speed(other.speed),
-      updateMode(other.updateMode),
-      humanBones_(other.humanBones_) {}
+    : Behaviour(other), AnimatorSettings(other) {}
 
 int Animator::StringToHash(std::string_view name) {
     // FNV-1a: stable across runs, so ids may be computed once into statics.

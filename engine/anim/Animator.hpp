@@ -29,10 +29,23 @@ struct AnimatorTransitionInfo {
 
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
 
+// What an animator is set to; copies take all of it. The bone map is read and written through the
+// animator's methods.
+struct AnimatorSettings {
+    std::shared_ptr<AnimatorController> controller;
+    float speed = 1;
+    AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
+
+    bool operator==(const AnimatorSettings&) const = default;
+
+protected:
+    std::array<Ref<Transform>, kHumanBoneCount> humanBones_{};
+};
+
 // Runs an animator controller on a skeleton: parameters by id, states and cross-fades, clip
 // events and field curves. The animation system evaluates every enabled animator once a frame
 // after Update and the tweens, before LateUpdate. Disabling it freezes the pose and keeps the state.
-class Animator : public Behaviour {
+class Animator : public Behaviour, public AnimatorSettings {
 public:
     Animator() = default;
     // Takes the settings; play state starts fresh in the copy.
@@ -40,9 +53,8 @@ public:
 
     static int StringToHash(std::string_view name);
 
-    std::shared_ptr<AnimatorController> controller;
-    float speed = 1;
-    AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
+    const AnimatorSettings& settings() const { return *this; }
+    AnimatorSettings& settings() { return *this; }
 
     // Humanoid skeleton: which transform is which bone.
     void SetHumanBone(HumanBodyBones bone, Transform* transform);
@@ -112,7 +124,6 @@ private:
     void Apply();
     void Dispatch();
 
-    std::array<Ref<Transform>, kHumanBoneCount> humanBones_{};
     mutable PlaybackHolder playback_;
 };
 

@@ -14,7 +14,7 @@
 namespace eng {
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : Component(other), main(other.main), emission(other.emission), shape(other.shape), randomSeed(other.randomSeed) {}
+    : Component(other), ParticleSystemSettings(other) {}
 
 template <class Fn>
 void ParticleSystem::ForTree(bool withChildren, Fn fn) {

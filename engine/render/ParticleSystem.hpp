@@ -19,6 +19,7 @@ struct MinMaxCurve {
     MinMaxCurve(float min, float max) : constantMin(min), constantMax(max) {}
     float constant() const { return constantMax; }
     float Evaluate(float random01) const { return constantMin + (constantMax - constantMin) * random01; }
+    bool operator==(const MinMaxCurve&) const = default;
 };
 
 // A colour, or a random colour between two.
@@ -30,6 +31,7 @@ struct MinMaxGradient {
     MinMaxGradient(const Color& a, const Color& b) : colorMin(a), colorMax(b) {}
     Color color() const { return colorMax; }
     Color Evaluate(float random01) const { return Color::LerpUnclamped(colorMin, colorMax, random01); }
+    bool operator==(const MinMaxGradient&) const = default;
 };
 
 enum class ParticleSystemSimulationSpace { Local, World };
@@ -46,58 +48,82 @@ struct Particle {
     Color color = Color::white;
 };
 
+struct ParticleSystemMainModule {
+    float duration = 5.f;
+    bool loop = true;
+    MinMaxCurve startDelay = 0.f;
+    MinMaxCurve startLifetime = 5.f;
+    MinMaxCurve startSpeed = 5.f;
+    MinMaxCurve startSize = 1.f;
+    MinMaxCurve startRotation = 0.f;  // degrees
+    MinMaxGradient startColor;
+    MinMaxCurve gravityModifier = 0.f;
+    ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
+    float simulationSpeed = 1.f;
+    bool playOnAwake = true;
+    bool useUnscaledTime = false;
+    int maxParticles = 1000;
+
+    bool operator==(const ParticleSystemMainModule&) const = default;
+};
+
+struct ParticleSystemBurst {
+    float time = 0.f;
+    int count = 0;
+
+    bool operator==(const ParticleSystemBurst&) const = default;
+};
+
+struct ParticleSystemEmissionModule {
+    bool enabled = true;
+    MinMaxCurve rateOverTime = 10.f;
+    MinMaxCurve rateOverDistance = 0.f;
+    std::vector<ParticleSystemBurst> bursts;
+
+    bool operator==(const ParticleSystemEmissionModule&) const = default;
+};
+
+struct ParticleSystemShapeModule {
+    bool enabled = true;
+    ParticleSystemShapeType shapeType = ParticleSystemShapeType::Cone;
+    float radius = 1.f;
+    float radiusThickness = 1.f;  // 0 emits from the surface, 1 from the whole volume
+    float angle = 25.f;
+    float length = 5.f;  // ConeVolume length
+    float arc = 360.f;
+    Vector3 position{0.f};
+    Vector3 rotation{0.f};  // Euler degrees
+    Vector3 scale{1.f};
+    float randomDirectionAmount = 0.f;
+
+    bool operator==(const ParticleSystemShapeModule&) const = default;
+};
+
+// What a particle system is set to; copies take all of it.
+struct ParticleSystemSettings {
+    ParticleSystemMainModule main;
+    ParticleSystemEmissionModule emission;
+    ParticleSystemShapeModule shape;
+    uint32_t randomSeed = 0;  // 0 picks one per system
+
+    bool operator==(const ParticleSystemSettings&) const = default;
+};
+
 // Particles emitted from a shape, moving under gravity, drawn by the ParticleSystemRenderer on the
 // same object (added on creation when missing). Simulated once per frame before drawing.
-class ParticleSystem : public Component {
+class ParticleSystem : public Component, public ParticleSystemSettings {
 public:
-    struct MainModule {
-        float duration = 5.f;
-        bool loop = true;
-        MinMaxCurve startDelay = 0.f;
-        MinMaxCurve startLifetime = 5.f;
-        MinMaxCurve startSpeed = 5.f;
-        MinMaxCurve startSize = 1.f;
-        MinMaxCurve startRotation = 0.f;  // degrees
-        MinMaxGradient startColor;
-        MinMaxCurve gravityModifier = 0.f;
-        ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
-        float simulationSpeed = 1.f;
-        bool playOnAwake = true;
-        bool useUnscaledTime = false;
-        int maxParticles = 1000;
-    };
-    struct Burst {
-        float time = 0.f;
-        int count = 0;
-    };
-    struct EmissionModule {
-        bool enabled = true;
-        MinMaxCurve rateOverTime = 10.f;
-        MinMaxCurve rateOverDistance = 0.f;
-        std::vector<Burst> bursts;
-    };
-    struct ShapeModule {
-        bool enabled = true;
-        ParticleSystemShapeType shapeType = ParticleSystemShapeType::Cone;
-        float radius = 1.f;
-        float radiusThickness = 1.f;  // 0 emits from the surface, 1 from the whole volume
-        float angle = 25.f;
-        float length = 5.f;  // ConeVolume length
-        float arc = 360.f;
-        Vector3 position{0.f};
-        Vector3 rotation{0.f};  // Euler degrees
-        Vector3 scale{1.f};
-        float randomDirectionAmount = 0.f;
-    };
+    using MainModule = ParticleSystemMainModule;
+    using Burst = ParticleSystemBurst;
+    using EmissionModule = ParticleSystemEmissionModule;
+    using ShapeModule = ParticleSystemShapeModule;
 
     ParticleSystem() = default;
     // Copies take the settings; particles and play state start afresh.
     ParticleSystem(const ParticleSystem& other);
 
-    MainModule main;
-    EmissionModule emission;
-    ShapeModule shape;
-    uint32_t randomSeed = 0;  // 0 picks one per system
+    const ParticleSystemSettings& settings() const { return *this; }
+    ParticleSystemSettings& settings() { return *this; }
 
     // withChildren also acts on particle systems below this object.
     void Play(bool withChildren = true);

@@ -13,16 +13,7 @@
 namespace eng {
 
 MeshGenerator::MeshGenerator(const MeshGenerator& other)
-    : Behaviour(other),
-      spline(other.spline),
-      offset(other.offset),
-      overriders(other.overriders),
-      clearUv2(other.clearUv2),
-      clearUv3(other.clearUv3),
-      clearUv4(other.clearUv4),
-      clearColor(other.clearColor),
-      updateCollider(other.updateCollider),
-      mesh(other.mesh ? std::make_shared<Mesh>(*other.mesh) : nullptr) {}
+    : Behaviour(other), MeshGeneratorSettings(other), mesh(other.mesh ? std::make_shared<Mesh>(*other.mesh) : nullptr) {}
 
 void MeshGenerator::Rebuild() {
     if (!mesh) {

@@ -18,17 +18,8 @@ public:
     virtual void ModifyMesh(MeshGenerator& generator) = 0;
 };
 
-// Builds a mesh from a spline into the MeshFilter of its object (and its MeshCollider, when there is
-// one). After-build order of Rebuild: the subclass writes the mesh; then ModifyMesh of each set entry
-// of `overriders`, in order; then the second to fourth UV sets and the colours are dropped as the
-// clear flags say; then the bounds are recalculated; last the collider takes the final mesh.
-// It rebuilds by itself in the frame step after its spline changed or RequestRebuild was called.
-class MeshGenerator : public Behaviour {
-public:
-    MeshGenerator() = default;
-    // A copy builds its own mesh.
-    MeshGenerator(const MeshGenerator& other);
-
+// What a mesh generator is set to; copies take all of it.
+struct MeshGeneratorSettings {
     Ref<SplineComputer> spline;
     // Added to every generated vertex in the sample's frame (x right, y up, z forward), scaled by size.
     Vector3 offset{0.f};
@@ -38,6 +29,24 @@ public:
     bool clearUv4 = false;
     bool clearColor = false;
     bool updateCollider = true;
+
+    bool operator==(const MeshGeneratorSettings&) const = default;
+};
+
+// Builds a mesh from a spline into the MeshFilter of its object (and its MeshCollider, when there is
+// one). After-build order of Rebuild: the subclass writes the mesh; then ModifyMesh of each set entry
+// of `overriders`, in order; then the second to fourth UV sets and the colours are dropped as the
+// clear flags say; then the bounds are recalculated; last the collider takes the final mesh.
+// It rebuilds by itself in the frame step after its spline changed or RequestRebuild was called.
+class MeshGenerator : public Behaviour, public MeshGeneratorSettings {
+public:
+    MeshGenerator() = default;
+    // A copy takes the settings and builds its own mesh.
+    MeshGenerator(const MeshGenerator& other);
+
+    const MeshGeneratorSettings& settings() const { return *this; }
+    MeshGeneratorSettings& settings() { return *this; }
+
     std::shared_ptr<Mesh> mesh;
 
     void Rebuild();

@@ -18,6 +18,8 @@ struct SplinePoint {
     Vector3 normal{0.f, 1.f, 0.f};
     float size = 1.f;
     Color color = Color::white;
+
+    bool operator==(const SplinePoint&) const = default;
 };
 
 // What the spline is at one percent.

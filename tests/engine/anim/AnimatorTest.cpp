@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animator.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Templates.hpp"
 #include "engine/math/Quat.hpp"
 #include "tests/support/TestRuntime.hpp"
 
@@ -247,6 +248,33 @@ TEST_F(AnimatorTest, HumanBonesFollowACopy) {
     EXPECT_EQ(a->GetBoneTransform(HumanBodyBones::Hips), copy->transform().Find("Bone"));
     EXPECT_EQ(a->GetBoneTransform(HumanBodyBones::Head), nullptr);
     EXPECT_TRUE(a->isHuman());
+}
+
+TEST_F(AnimatorTest, TemplateCopyKeepsEverySetting) {
+    auto* tpl = Templates::Create("Rider");
+    auto* hips = &SceneObject::Create("Hips", &tpl->transform())->transform();
+    auto* a = tpl->AddComponent<Animator>();
+    AnimatorSettings& s = *a;
+    s.controller = c;
+    s.speed = 1.5f;
+    s.updateMode = AnimatorUpdateMode::UnscaledTime;
+    a->SetHumanBone(HumanBodyBones::Hips, hips);
+    a->SetHumanBone(HumanBodyBones::Head, boneT);  // outside the template
+    ASSERT_FALSE(s == AnimatorSettings{});
+
+    SceneObject* copy = Instantiate(*tpl);
+    auto* b = copy->GetComponent<Animator>();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->controller, c);
+    EXPECT_FLOAT_EQ(b->speed, 1.5f);
+    EXPECT_EQ(b->updateMode, AnimatorUpdateMode::UnscaledTime);
+    // A bone inside the copied hierarchy is the copy's own; one outside stays shared.
+    EXPECT_EQ(b->GetBoneTransform(HumanBodyBones::Hips), copy->transform().Find("Hips"));
+    EXPECT_NE(b->GetBoneTransform(HumanBodyBones::Hips), hips);
+    EXPECT_EQ(b->GetBoneTransform(HumanBodyBones::Head), boneT);
+    // With the copy's own bone put back, the whole settings match.
+    b->SetHumanBone(HumanBodyBones::Hips, hips);
+    EXPECT_TRUE(b->settings() == s);
 }
 
 }  // namespace

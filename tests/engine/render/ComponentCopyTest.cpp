@@ -6,6 +6,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Mesh.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/Shader.hpp"
 #include "engine/render/SkinnedMeshRenderer.hpp"
@@ -86,4 +87,51 @@ TEST(ComponentCopy, RenderersKeepEverySetting) {
     EXPECT_EQ(copy->bones[1]->parent(), &copy->transform());
     EXPECT_EQ(copy->sharedMaterial(), material);
     EXPECT_EQ(copy->localBounds(), Bounds(Vector3(1, 2, 3), Vector3(4, 5, 6)));
+}
+
+TEST(ComponentCopy, ParticleSystemKeepsEverySetting) {
+    test::Runtime rt;
+    auto* tpl = Templates::Create("sparks");
+    auto* ps = tpl->AddComponent<ParticleSystem>();
+    ParticleSystemSettings& s = *ps;
+    s.main.duration = 2;
+    s.main.loop = false;
+    s.main.startDelay = MinMaxCurve(0.1f, 0.2f);
+    s.main.startLifetime = MinMaxCurve(1, 3);
+    s.main.startSpeed = 7.f;
+    s.main.startSize = MinMaxCurve(0.5f, 2);
+    s.main.startRotation = 45.f;
+    s.main.startColor = MinMaxGradient(Color::red, Color::blue);
+    s.main.gravityModifier = 0.5f;
+    s.main.simulationSpace = ParticleSystemSimulationSpace::World;
+    s.main.simulationSpeed = 2;
+    s.main.playOnAwake = false;
+    s.main.useUnscaledTime = true;
+    s.main.maxParticles = 64;
+    s.emission.enabled = false;
+    s.emission.rateOverTime = 3.f;
+    s.emission.rateOverDistance = 4.f;
+    s.emission.bursts = {{0.5f, 10}, {1.5f, 20}};
+    s.shape.enabled = false;
+    s.shape.shapeType = ParticleSystemShapeType::Box;
+    s.shape.radius = 2;
+    s.shape.radiusThickness = 0;
+    s.shape.angle = 10;
+    s.shape.length = 3;
+    s.shape.arc = 90;
+    s.shape.position = Vector3(1, 2, 3);
+    s.shape.rotation = Vector3(0, 90, 0);
+    s.shape.scale = Vector3(2, 2, 1);
+    s.shape.randomDirectionAmount = 0.25f;
+    s.randomSeed = 42;
+    ASSERT_FALSE(s.main == ParticleSystemMainModule{});
+    ASSERT_FALSE(s.emission == ParticleSystemEmissionModule{});
+    ASSERT_FALSE(s.shape == ParticleSystemShapeModule{});
+    ps->Emit(5);
+
+    auto* copy = Instantiate(*ps);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->settings() == s);
+    // The particles are the template's own.
+    EXPECT_EQ(copy->particleCount(), 0);
 }

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Templates.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/spline/MeshGenerator.hpp"
@@ -186,6 +188,47 @@ TEST(SplineMesh, BendsCopiesAlongACurveAndMirrorsNegativeScale) {
     ASSERT_EQ(before.size(), after.size());
     EXPECT_EQ(before[1], after[2]);  // winding turned so the mirrored copy still faces up
     EXPECT_NEAR(rig.mesh->mesh->normals()[0].y, 1, 1e-4);
+}
+
+TEST(SplineMesh, TemplateCopyKeepsEverySetting) {
+    test::Runtime rt;
+    auto* outside = SceneObject::Create("Other road")->AddComponent<SplineComputer>();
+    auto* tpl = Templates::Create("Road");
+    auto* path = tpl->AddComponent<SplineComputer>();
+    SplineComputerSettings& p = *path;
+    SplinePoint a, b;
+    b.position = {0, 2, 10};
+    b.size = 2;
+    b.color = Color::red;
+    p.spline.SetType(SplineType::CatmullRom);
+    p.spline.SetPoints({a, b});
+    p.spline.SetClosed(true);
+    p.sampleSpacing = 0.5f;
+    ASSERT_FALSE(p == SplineComputerSettings{});
+    tpl->AddComponent<MeshFilter>();
+    auto* hook = tpl->AddComponent<Recorder>();
+    auto* gen = tpl->AddComponent<SplineMesh>();
+    MeshGeneratorSettings& g = *gen;
+    g.spline = Ref<SplineComputer>(outside);
+    g.offset = Vector3(1, 2, 3);
+    g.overriders = {Ref<MeshGeneratorHook>(hook), Ref<MeshGeneratorHook>()};
+    g.clearUv2 = g.clearUv3 = g.clearUv4 = g.clearColor = true;
+    g.updateCollider = false;
+    ASSERT_FALSE(g == MeshGeneratorSettings{});
+
+    SplineComputer* pathCopy = Instantiate(*path);
+    ASSERT_NE(pathCopy, nullptr);
+    EXPECT_TRUE(pathCopy->settings() == p);
+
+    SceneObject* copy = Instantiate(*tpl);
+    auto* genCopy = copy->GetComponent<SplineMesh>();
+    ASSERT_NE(genCopy, nullptr);
+    // A hook inside the copied hierarchy is the copy's own; the outside spline stays shared.
+    ASSERT_EQ(genCopy->overriders.size(), 2u);
+    EXPECT_EQ(genCopy->overriders[0].Get(), copy->GetComponent<Recorder>());
+    EXPECT_NE(genCopy->overriders[0].Get(), hook);
+    genCopy->overriders[0] = Ref<MeshGeneratorHook>(hook);
+    EXPECT_TRUE(genCopy->settings() == g);
 }
 
 }  // namespace
