@@ -15,6 +15,7 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
+#include "game/modes/TrackGamePlay.hpp"
 #include "sdk/common/SdkHub.hpp"
 #include "sdk/common/SdkProfile.hpp"
 #include "sdk/firebase/CrashlyticsReporter.hpp"
@@ -44,7 +45,8 @@ void InstallStopHandlers() {
 
 const char* kUsage =
     "usage: brontix [--headless] [--frames N] [--data-dir DIR] [--scene NAME] [--screenshot FILE]\n"
-    "               [--sdk-profile FILE] [--autoplay] [--window WxH] [--mouse-hold X,Y,FROM,TO]\n";
+    "               [--sdk-profile FILE] [--autoplay] [--window WxH] [--mouse-hold X,Y,FROM,TO]\n"
+    "               [--mode Track|Ramp] [--level N]\n";
 
 bool HasDisplay() {
     const char* display = std::getenv("DISPLAY");
@@ -166,6 +168,10 @@ int main(int argc, char** argv) {
     sdk::crash::CrashReporter::Install(std::make_shared<sdk::firebase::CrashlyticsReporter>());
     content::Install();
     int status = 0;
+    // The track scene starts the level the command line names.
+    TrackGamePlay::gameMode = options.mode == "Ramp" ? BrontixMode::Ramp : BrontixMode::Track;
+    if (options.level > 0) TrackGamePlay::trackLevelIndex = options.level - 1;
+    TrackGamePlay::autoplay = options.autoplay;
     if (!options.scene.empty()) {
         if (!eng::SceneManager::Has(options.scene)) {
             eng::LogError("No scene named " + options.scene);
@@ -188,6 +194,10 @@ int main(int argc, char** argv) {
             RunHeadless(runtime, options, *stepped);
         }
         runtime.RaiseQuit();
+        if (options.autoplay && options.scene == "Track" && !TrackGamePlay::finished) {
+            eng::LogError("The automated run ended before the finish");
+            status = 1;
+        }
     }
     backend.reset();
     eng::log::RemoveSink(sink);

@@ -7,6 +7,7 @@
 #include "content/characters/WalkTestScene.hpp"
 #include "content/ViewTestScene.hpp"
 #include "content/track/TrackPiecesScene.hpp"
+#include "content/track/TrackScene.hpp"
 #include "content/vehicle/DriveTestScene.hpp"
 #include "engine/core/Runtime.hpp"
 #include "game/ads/MainThreadDispatcher.hpp"
@@ -23,6 +24,7 @@ void RegisterScenes() {
     RegisterTrackPiecesScene();
     RegisterAdsOverlayScenes();
     RegisterWalkTestScene();
+    RegisterTrackScene();
 }
 
 void Install() {
