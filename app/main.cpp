@@ -14,6 +14,7 @@
 #include "engine/backend/WindowBackend.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Prefs.hpp"
 #include "engine/core/Runtime.hpp"
 #include "game/modes/TrackGamePlay.hpp"
 #include "sdk/common/SdkHub.hpp"
@@ -149,6 +150,11 @@ int main(int argc, char** argv) {
 
     content::RegisterScenes();
     eng::Runtime runtime(std::move(ro));
+    if (runtime.prefs().folderInUse()) {
+        std::fprintf(stderr, "brontix: another instance of the game is using the data folder %s; stopping\n",
+                     runtime.dataDir().c_str());
+        return 1;
+    }
 
     // Log lines also go to a file in the data folder.
     std::ofstream logFile(runtime.dataDir() / "brontix.log", std::ios::app);
@@ -197,6 +203,11 @@ int main(int argc, char** argv) {
         if (options.autoplay && options.scene == "Track" && !TrackGamePlay::finished) {
             eng::LogError("The automated run ended before the finish");
             status = 1;
+        }
+        // A record that did not reach the disk is a failed run, after the store's own error line.
+        if (runtime.prefs().unsaved()) {
+            eng::LogError("The game's data was not saved on quit");
+            if (status == 0) status = 1;
         }
     }
     backend.reset();
