@@ -190,7 +190,7 @@ void TrackGamePlay::Update() {
     }
     case Phase::Driving: {
         auto* car = playerCar.Get();
-        if (car && autoplay && !car->isFollowingPath && car->isGrounded) {
+        if (car && autoplay && !car->isFollowingPath && car->isGrounded && car->speed > 20) {
             car->FindClosestPoint();
             car->isFollowingPath = true;
         }

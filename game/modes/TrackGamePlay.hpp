@@ -40,7 +40,7 @@ public:
     static inline bool autoplay = false;    // the automated player: first character, full gas along the path
     static inline bool finished = false;    // the last run reached its finish
     static inline ITrackContent* content = nullptr;
-    static inline std::vector<std::string> selectedCarIds = {"car_9", "car_10", "car_11", "car_12", "car_13", "car_14"};
+    static inline std::vector<std::string> selectedCarIds = {"car_10", "car_9", "car_11", "car_12", "car_13", "car_14"};
 
     Phase phase = Phase::Choosing;
     eng::Ref<TrackLevel> level;
