@@ -165,7 +165,8 @@ RagdollController* BuildRagdollTemplate(const std::string& name, SceneObject& ch
 
     auto* fall = root->AddComponent<BehaviourFallLite>();
     fall->ragdollController = controller;
-    fall->raycastLayers = GameLayers::Bit(GameLayers::Default) | GameLayers::Bit(GameLayers::Track) |
+    // Muscles sit on the default layer, left out so the ground ray never stops at a leg.
+    fall->raycastLayers = GameLayers::Bit(GameLayers::Track) |
                           GameLayers::Bit(GameLayers::Ground) | GameLayers::Bit(GameLayers::Water) |
                           GameLayers::Bit(GameLayers::Vehicle);
     fall->hipLocalHeight = rest(B::Hips).y;
