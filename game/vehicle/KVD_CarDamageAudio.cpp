@@ -26,6 +26,7 @@
 #include "game/vehicle/KVD_Settings.hpp"
 #include "game/vehicle/KVD_WheelCollider.hpp"
 #include "game/vehicle/SparkSlidingParticle.hpp"
+#include "game/vehicle/TurboController.hpp"
 #include "sdk/haptics/Haptics.hpp"
 
 using eng::Mathf::Clamp;
@@ -75,6 +76,7 @@ void KVD_CarDamageAudio::CreateSounds(KVD_CarController& car) {
     if (car.useTurbo) {
         car.blowSound = make("NOS Blow", 1, 10, 1, nullptr, false, false, AudioGroup::Car);
         car.turboSound = make("Turbo Sound AudioSource", 4, 75, 1, s.turboClip, true, false, AudioGroup::Car);
+        if (auto* turbo = dynamic_cast<TurboController*>(car.turboController.Get())) turbo->audioSource = car.turboSound;
     }
 }
 
