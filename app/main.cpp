@@ -14,6 +14,7 @@
 #include "engine/backend/WindowBackend.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Prefs.hpp"
 #include "engine/core/Runtime.hpp"
 #include "sdk/common/SdkHub.hpp"
 #include "sdk/common/SdkProfile.hpp"
@@ -147,6 +148,11 @@ int main(int argc, char** argv) {
 
     content::RegisterScenes();
     eng::Runtime runtime(std::move(ro));
+    if (runtime.prefs().folderInUse()) {
+        std::fprintf(stderr, "brontix: another instance of the game is using the data folder %s; stopping\n",
+                     runtime.dataDir().c_str());
+        return 1;
+    }
 
     // Log lines also go to a file in the data folder.
     std::ofstream logFile(runtime.dataDir() / "brontix.log", std::ios::app);
@@ -188,6 +194,11 @@ int main(int argc, char** argv) {
             RunHeadless(runtime, options, *stepped);
         }
         runtime.RaiseQuit();
+        // A record that did not reach the disk is a failed run, after the store's own error line.
+        if (runtime.prefs().unsaved()) {
+            eng::LogError("The game's data was not saved on quit");
+            if (status == 0) status = 1;
+        }
     }
     backend.reset();
     eng::log::RemoveSink(sink);

@@ -8,6 +8,7 @@
 #include "game/ads/MDRController.hpp"
 #include "game/ads/Network/AdMobNetworkManager.hpp"
 #include "game/ads/Network/MaxNetworkManager.hpp"
+#include "game/services/GameServicesBridge.hpp"
 #include "game/ads/Network/ZorvanNetworkManager.hpp"
 #include "game/services/ads/GDPRScript.hpp"
 #include "game/services/ads/MedioraConfig.hpp"
@@ -49,6 +50,7 @@ Mediora::BaseOverriderNetwork* BuildAds() {
 }  // namespace
 
 void BuildServices(eng::Scene&) {
+    GameServicesBridge::Install();
     SceneObject::Create("TrackerController")->AddComponent<Analytics::TrackerController>();
     auto* builder = BuildAds();
     SceneObject::Create("GDPRScript")->AddComponent<GDPRScript>();

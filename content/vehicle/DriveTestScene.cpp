@@ -104,7 +104,7 @@ void Build(Scene&) {
     Slab("Runway", {0, 0, L * 0.5f - 50}, {24, 1, L}, Color(0.24f, 0.24f, 0.26f, 1), GameLayers::Track,
          "PhysicMaterial/Track");
     auto* stripes = SceneObject::Create("Stripes");
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 30; ++i)
         vm::Part("Stripe", stripes->transform(), vm::Box(), vm::Paint("Stripe", Color::white),
                  {0, 0.005f, float(i) * 100.f}, {0.3f, 0.01f, 6});
     // Ramps beside the runway: a gentle one, a 1.2 m kicker and a landing.

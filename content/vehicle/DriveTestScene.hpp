@@ -42,7 +42,7 @@ private:
 
 // The places and pieces of the DriveTest scene, so tests can drive the same road.
 struct DriveTestLayout {
-    static constexpr float kStraightLength = 1200;  // the asphalt runway along +z from the start
+    static constexpr float kStraightLength = 3000;  // the asphalt runway along +z from the start
     static constexpr float kRampX = 40;              // a line of ramps beside the runway
     // The stunt track beside the runway, piece by piece.
     enum Piece { Approach, Curve, Link, Jump, Landing, Loop, Run, WallRide, Exit, Finish, PieceCount };

@@ -59,6 +59,7 @@ void CopySettings(const AudioSource& source, AudioVoice& v) {
     v.minDistance = source.minDistance;
     v.maxDistance = source.maxDistance;
     v.worldPosition = source.transform().position();
+    v.dopplerLevel = source.dopplerLevel;
     auto* group = source.outputAudioMixerGroup;
     v.groupGain = group ? group->audioMixer().EffectiveGain(group) : 1.f;
 }
@@ -132,21 +133,44 @@ void AudioSystem::Unregister(AudioListener& listener) { RemoveFrom(listeners_, l
 void AudioSystem::Sync() {
     std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
     std::erase_if(listeners_, [](const Ref<AudioListener>& l) { return !l; });
+    // Velocities come from the motion since the last frame; something seen for the first time stands still.
+    double dt = Runtime::Current().deltaTime();
+    auto velocityOf = [dt](Vector3 now, Vector3 before) {
+        return dt > 0 ? (now - before) / float(dt) : Vector3(0.f);
+    };
     AudioListenerState state;
     for (auto& l : listeners_) {
         if (!l->isActiveAndEnabled()) continue;
         state.present = true;
         state.position = l->transform().position();
         state.rotation = l->transform().rotation();
+        int id = l->GetInstanceID();
+        if (id == lastListenerId_) state.velocity = velocityOf(state.position, lastListenerPosition_);
+        lastListenerId_ = id;
+        lastListenerPosition_ = state.position;
         break;
     }
+    if (!state.present) lastListenerId_ = 0;
     std::unordered_map<int, const AudioSource*> byId;
-    for (auto& s : sources_) byId[s->GetInstanceID()] = s.Get();
+    std::unordered_map<int, Vector3> velocities, positions;
+    for (auto& s : sources_) {
+        int id = s->GetInstanceID();
+        byId[id] = s.Get();
+        Vector3 p = s->transform().position();
+        auto last = lastSourcePositions_.find(id);
+        velocities[id] = last != lastSourcePositions_.end() ? velocityOf(p, last->second) : Vector3(0.f);
+        positions[id] = p;
+    }
+    lastSourcePositions_ = std::move(positions);
     std::lock_guard lock(mutex_);
     listener_ = state;
     // A voice whose source is gone has nobody left to stop it.
     std::erase_if(voices_, [&](const AudioVoice& v) { return !byId.count(v.sourceId); });
-    for (auto& v : voices_) CopySettings(*byId[v.sourceId], v);
+    for (auto& v : voices_) {
+        CopySettings(*byId[v.sourceId], v);
+        v.velocity = velocities[v.sourceId];
+        v.doppler = v.DopplerFactor(state);
+    }
 }
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <optional>
 #include <vector>
 
@@ -67,6 +68,10 @@ private:
     uint64_t nextId_ = 1;
     std::vector<Ref<AudioSource>> sources_;
     std::vector<Ref<AudioListener>> listeners_;
+    // Positions at the last sync, for the velocities of the Doppler shift (main thread only).
+    std::unordered_map<int, Vector3> lastSourcePositions_;
+    int lastListenerId_ = 0;
+    Vector3 lastListenerPosition_{0.f};
     std::unique_ptr<AudioOutput> output_;  // last: it dies first, before the voices it reads
 };
 

@@ -42,7 +42,7 @@ bool MixOne(AudioVoice& v, const AudioListenerState& listener, float* out, int f
     if (!v.clip || v.clip->frames() <= 0 || v.clip->channels <= 0 || v.clip->frequency <= 0) return false;
     const AudioClipData& clip = *v.clip;
     const double length = clip.frames();
-    const double step = double(v.pitch) * clip.frequency / rate;
+    const double step = double(v.rate()) * clip.frequency / rate;
     float gain = v.Gain(listener);
     float pan = Pan(v, listener);
     float left = gain * std::min(1.f, 1.f - pan);

@@ -1,10 +1,17 @@
 #include "engine/core/Prefs.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -13,32 +20,44 @@
 #include "engine/core/Runtime.hpp"
 
 namespace eng {
+namespace fs = std::filesystem;
 namespace {
 Prefs& Store() { return Runtime::Current().prefs(); }
 
-bool WriteFileAtomically(const std::filesystem::path& file, const std::string& text) {
+std::string Reason(int err) { return std::strerror(err); }
+
+// Writes `text` to a temporary file of this save's own beside `file`, syncs it and renames it over `file`.
+bool WriteFileAtomically(const fs::path& file, const std::string& text, std::string& why) {
     std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    auto tmp = file;
-    tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return false;
+    fs::create_directories(file.parent_path(), ec);
+    std::string pattern = file.string() + ".tmp-XXXXXX";
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        why = Reason(errno);
+        return false;
+    }
+    ::fchmod(fd, 0644);
     const char* p = text.data();
     size_t left = text.size();
-    while (left > 0) {
+    bool ok = true;
+    while (left > 0 && ok) {
         ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            ::close(fd);
-            return false;
+            why = Reason(errno);
+            ok = false;
+            break;
         }
         p += n;
         left -= static_cast<size_t>(n);
     }
-    bool ok = ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) return false;
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) return false;
+    if (ok && ::fsync(fd) != 0) why = Reason(errno), ok = false;
+    if (::close(fd) != 0 && ok) why = Reason(errno), ok = false;
+    if (ok && ::rename(pattern.c_str(), file.c_str()) != 0) why = Reason(errno), ok = false;
+    if (!ok) {
+        ::unlink(pattern.c_str());
+        return false;
+    }
     // Make the rename itself durable.
     int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
     if (dir >= 0) {
@@ -47,68 +66,209 @@ bool WriteFileAtomically(const std::filesystem::path& file, const std::string& t
     }
     return true;
 }
+
+// One stored entry; empty when it cannot be taken back as it was written.
+std::optional<Prefs::Value> ReadEntry(const nlohmann::json& entry) {
+    if (!entry.is_object() || !entry.contains("type") || !entry.contains("value")) return std::nullopt;
+    const auto& type = entry["type"];
+    const auto& v = entry["value"];
+    if (type == "int" && v.is_number_integer()) {
+        bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())
+                                           : v.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                                 v.get<int64_t>() <= std::numeric_limits<int>::max();
+        if (fits) return Prefs::Value(static_cast<int>(v.get<int64_t>()));
+        return std::nullopt;
+    }
+    if (type == "float" && v.is_number()) {
+        double d = v.get<double>();
+        if (std::isfinite(d) && std::fabs(d) <= double(std::numeric_limits<float>::max()))
+            return Prefs::Value(static_cast<float>(d));
+        return std::nullopt;
+    }
+    if (type == "string" && v.is_string()) return Prefs::Value(v.get<std::string>());
+    return std::nullopt;
+}
+
+bool Finite(const Prefs::Value& value) {
+    auto* f = std::get_if<float>(&value);
+    return !f || std::isfinite(*f);
+}
 }  // namespace
 
-Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) { LoadFromDisk(); }
+Prefs::Prefs(fs::path file) : file_(std::move(file)) {
+    LockFolder();
+    if (!folderInUse_) RemoveStaleTemporaries();
+    LoadFromDisk();
+}
+
+Prefs::~Prefs() {
+    if (lockFd_ >= 0) ::close(lockFd_);  // closing releases the lock
+}
+
+void Prefs::LockFolder() {
+    fs::path dir = file_.parent_path();
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    fs::path lock = dir / "data.lock";
+    int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        // A folder we cannot write to: saving will fail and say so; nothing to guard.
+        LogWarning("Could not lock the data folder " + dir.string() + ": " + Reason(errno));
+        return;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK) {
+            folderInUse_ = readOnly_ = true;
+            LogError("The data folder " + dir.string() +
+                     " is in use by another instance of the game; this one will not save anything");
+        } else {
+            LogWarning("Could not lock the data folder " + dir.string() + ": " + Reason(err));
+        }
+        return;
+    }
+    lockFd_ = fd;
+}
+
+void Prefs::RemoveStaleTemporaries() {
+    // Only the owner of the lock gets here, so these are left by a run that was killed mid-save.
+    std::error_code ec;
+    std::string prefix = file_.filename().string() + ".tmp";
+    for (auto it = fs::directory_iterator(file_.parent_path(), ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        if (!it->path().filename().string().starts_with(prefix)) continue;
+        std::error_code rm;
+        if (fs::remove(it->path(), rm)) Log("Removed " + it->path().string() + ", left by an unfinished save");
+    }
+}
 
 void Prefs::LoadFromDisk() {
     std::lock_guard lock(mutex_);
     values_.clear();
+    dirty_ = true;
     std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
+    if (!fs::exists(file_, ec)) return;
     std::ifstream in(file_);
     std::stringstream buffer;
     buffer << in.rdbuf();
     auto doc = nlohmann::json::parse(buffer.str(), nullptr, false);
-    bool good = !doc.is_discarded() && doc.is_object();
-    if (good) {
-        for (auto& [key, entry] : doc.items()) {
-            if (!entry.is_object() || !entry.contains("type") || !entry.contains("value")) {
-                good = false;
-                break;
-            }
-            const auto& type = entry["type"];
-            const auto& v = entry["value"];
-            if (type == "int" && v.is_number_integer()) values_[key] = v.get<int>();
-            else if (type == "float" && v.is_number()) values_[key] = v.get<float>();
-            else if (type == "string" && v.is_string()) values_[key] = v.get<std::string>();
-            else {
-                good = false;
-                break;
-            }
-        }
+    if (doc.is_discarded() || !doc.is_object()) {
+        SetAsideLocked(doc.is_discarded() ? "it is not valid JSON" : "it is not a JSON object");
+        return;
     }
-    if (good) return;
+    bool clean = true;
+    for (auto& [key, entry] : doc.items()) {
+        if (auto value = ReadEntry(entry)) {
+            values_[key] = std::move(*value);
+            continue;
+        }
+        // One bad entry costs that entry only; what it held is kept beside the others.
+        clean = false;
+        std::string text = entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        values_[BackupKey(key)] = text;
+        LogWarning("Preference \"" + key + "\" could not be read (" + text + "); kept under \"" + BackupKey(key) +
+                   "\"");
+    }
+    dirty_ = !clean;
+}
+
+void Prefs::SetAsideLocked(const std::string& reason) {
     values_.clear();
-    // Keep the unreadable file for a person to look at; start empty.
+    std::string what = "Preference store " + file_.string() + " could not be read (" + reason + "); ";
+    if (readOnly_) {
+        LogError(what + "left in place, and this run will not save");
+        return;
+    }
     auto stamp = std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
     auto aside = file_;
     aside += ".unreadable-" + stamp;
-    std::filesystem::rename(file_, aside, ec);
-    LogError("Preference store " + file_.string() + " could not be read; moved to " + aside.string() +
-             " and starting empty");
+    if (!faults().rename && ::rename(file_.c_str(), aside.c_str()) == 0) {
+        LogError(what + "moved to " + aside.string() + " and starting empty");
+        return;
+    }
+    std::string moveWhy = faults().rename ? "refused" : Reason(errno);
+    std::error_code ec;
+    if (faults().copy) ec = std::make_error_code(std::errc::read_only_file_system);
+    else if (fs::copy_file(file_, aside, ec)) {
+        LogError(what + "it could not be moved (" + moveWhy + "), so it was copied to " + aside.string() +
+                 "; starting empty");
+        return;
+    }
+    readOnly_ = true;
+    LogError(what + "it could neither be moved (" + moveWhy + ") nor copied aside (" + ec.message() +
+             "); it is left in place untouched, and this run will not save preferences");
 }
 
 bool Prefs::SaveToDisk() {
-    nlohmann::json doc = nlohmann::json::object();
+    // Saves follow one another; a change made while one writes stays pending for the next.
+    std::lock_guard saving(saveMutex_);
+    std::string text;
+    uint64_t generation = 0;
     {
         std::lock_guard lock(mutex_);
-        for (auto& [key, value] : values_) {
-            nlohmann::json entry;
-            if (auto* i = std::get_if<int>(&value)) entry = {{"type", "int"}, {"value", *i}};
-            else if (auto* f = std::get_if<float>(&value)) entry = {{"type", "float"}, {"value", *f}};
-            else entry = {{"type", "string"}, {"value", std::get<std::string>(value)}};
-            doc[key] = entry;
+        if (readOnly_) {
+            if (!readOnlyReported_) {
+                readOnlyReported_ = true;
+                LogError("Preference store " + file_.string() + " was not saved: it is read-only for this run");
+            }
+            return !dirty_;
+        }
+        if (!dirty_) return true;
+        generation = generation_;
+        try {
+            nlohmann::json doc = nlohmann::json::object();
+            for (auto& [key, value] : values_) {
+                if (auto* i = std::get_if<int>(&value)) doc[key] = {{"type", "int"}, {"value", *i}};
+                else if (auto* f = std::get_if<float>(&value)) doc[key] = {{"type", "float"}, {"value", *f}};
+                else doc[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
+            }
+            // Bytes that are not UTF-8 become U+FFFD, as the record writer does.
+            text = doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+        } catch (const std::exception& e) {
+            LogError("Preference store " + file_.string() + " could not be saved: " + e.what());
+            return false;
         }
     }
-    if (WriteFileAtomically(file_, doc.dump(1))) return true;
-    LogError("Preference store " + file_.string() + " could not be saved");
-    return false;
+    std::string why;
+    if (!WriteFileAtomically(file_, text, why)) {
+        LogError("Preference store " + file_.string() + " could not be saved: " + why);
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    if (generation_ == generation) dirty_ = false;
+    return true;
+}
+
+Prefs::Faults& Prefs::faults() {
+    static Faults f;
+    return f;
+}
+
+bool Prefs::readOnly() const {
+    std::lock_guard lock(mutex_);
+    return readOnly_;
+}
+bool Prefs::folderInUse() const {
+    std::lock_guard lock(mutex_);
+    return folderInUse_;
+}
+bool Prefs::unsaved() const {
+    std::lock_guard lock(mutex_);
+    return dirty_;
 }
 
 void Prefs::Set(const std::string& key, Value value) {
+    if (!Finite(value)) {
+        LogWarning("Preference \"" + key + "\" was not set: " + std::to_string(std::get<float>(value)) +
+                   " is not a finite number");
+        return;
+    }
     std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) return;
     values_[key] = std::move(value);
+    Changed();
 }
 std::optional<Prefs::Value> Prefs::Get(const std::string& key) const {
     std::lock_guard lock(mutex_);
@@ -122,10 +282,11 @@ bool Prefs::Has(const std::string& key) const {
 }
 void Prefs::Delete(const std::string& key) {
     std::lock_guard lock(mutex_);
-    values_.erase(key);
+    if (values_.erase(key)) Changed();
 }
 void Prefs::Clear() {
     std::lock_guard lock(mutex_);
+    if (!values_.empty()) Changed();
     values_.clear();
 }
 

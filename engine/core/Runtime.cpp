@@ -224,7 +224,8 @@ void Runtime::RaiseQuit() {
     if (quitRaised_) return;
     quitRaised_ = true;
     Send([](Component& c) { c.OnApplicationQuit(); });
-    prefs_->Save();
+    // Writes only what the quit steps left unsaved: the store is synced once per change, not per caller.
+    prefs_->SaveToDisk();
 }
 
 // ---------------------------------------------------------------- objects

@@ -8,7 +8,7 @@ namespace eng::Mathf {
 inline constexpr float PI = 3.14159265358979f;
 inline constexpr float Deg2Rad = PI / 180.f;
 inline constexpr float Rad2Deg = 180.f / PI;
-// The smallest positive float, as ported game code expects from "Epsilon".
+// The smallest positive float: game code compares against "Epsilon" to mean "anything above zero".
 inline constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
 inline constexpr float Infinity = std::numeric_limits<float>::infinity();
 inline constexpr float NegativeInfinity = -std::numeric_limits<float>::infinity();

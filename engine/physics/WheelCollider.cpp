@@ -75,18 +75,22 @@ struct WheelContact {
     float sprung = 0.f;                          // the wheel's share of the body's mass
     float load = 0.f;                            // spring and damper, along the wheel's up
     float bump = 0.f;                            // bump stop, along the ground normal
+    float hold = 0.f;                            // 1 when slow, 0 from kHoldSpeed on
+    float holdForward = 0.f, holdSide = 0.f;     // static grip that keeps a slow wheel in place
+    bool brakeHolds = false;                     // the static grip works along the ground too
 };
 
 namespace {
 // Slip ratios divide by at least this ground speed, so a wheel at rest has no runaway slip.
 constexpr float kMinSlipSpeed = 1.f;
-// Below this ground speed the tyre holds like static friction, up to its peak grip.
+// Below this ground speed the tyre holds like static friction, up to its peak grip; fully
+// below half of it.
 constexpr float kHoldSpeed = 1.f;
 // Share of the bump stop's penetration pushed out per step, and the speed that push is held to,
 // so the push out never throws the body.
 constexpr float kBumpRecovery = 0.3f;
 constexpr float kBumpRecoverySpeed = 0.5f;
-constexpr int kBumpIterations = 8;
+constexpr int kSolverIterations = 8;
 constexpr int kSpinSubsteps = 10;
 
 float Sign(float v) { return v > 0 ? 1.f : (v < 0 ? -1.f : 0.f); }
@@ -108,19 +112,15 @@ float MassAlong(const btRigidBody& body, const btVector3& at, const btVector3& d
 // the curves read at the combined amount and the grip shared out by direction, so a wheel that
 // locks or spins loses its side grip and one that slides sideways loses its drive. Either slip
 // alone reads its own curve unchanged.
-struct CombinedGrip {
-    float forward = 0.f, sideways = 0.f;
-};
-CombinedGrip Combine(const WheelColliderSettings& w, float forwardSlip, float sidewaysSlip, float load) {
+// Returns the forward grip, or the sideways one when `sideways`.
+float CombinedGrip(const WheelColliderSettings& w, float forwardSlip, float sidewaysSlip, float load, bool sideways) {
     float ef = w.forwardFriction.extremumSlip > 0 ? w.forwardFriction.extremumSlip : 1.f;
     float es = w.sidewaysFriction.extremumSlip > 0 ? w.sidewaysFriction.extremumSlip : 1.f;
     float xf = forwardSlip / ef, xs = sidewaysSlip / es;
     float rho = std::sqrt(xf * xf + xs * xs);
-    if (rho <= 1e-6f) return {};
-    CombinedGrip g;
-    g.forward = w.forwardFriction.Evaluate(rho * ef) * std::max(0.f, w.forwardFriction.stiffness) * load * std::abs(xf) / rho;
-    g.sideways = w.sidewaysFriction.Evaluate(rho * es) * std::max(0.f, w.sidewaysFriction.stiffness) * load * std::abs(xs) / rho;
-    return g;
+    if (rho <= 1e-6f) return 0.f;
+    const WheelFrictionCurve& c = sideways ? w.sidewaysFriction : w.forwardFriction;
+    return c.Evaluate(rho * (sideways ? es : ef)) * std::max(0.f, c.stiffness) * load * std::abs(sideways ? xs : xf) / rho;
 }
 
 float PeakGrip(const WheelFrictionCurve& c, float load) {
@@ -150,8 +150,8 @@ void WorldImpl::SimulateWheels(float dt) {
         if (!body.body->isActive() && !driven) continue;
         if (driven) body.body->activate(true);
         contacts.assign(body.wheels.size(), WheelContact());
-        for (size_t i = 0; i < body.wheels.size(); ++i) SenseGround(*body.wheels[i], body, contacts[i], dt);
-        StopAtBumps(body, contacts, dt);
+        for (size_t i = 0; i < body.wheels.size(); ++i) SenseGround(*body.wheels[i], body, contacts[i]);
+        SolveContacts(body, contacts, dt);
         for (auto& c : contacts) {
             WheelCollider::State& st = c.wheel->state();
             if (c.grounded) {
@@ -166,8 +166,7 @@ void WorldImpl::SimulateWheels(float dt) {
     }
 }
 
-void WorldImpl::SenseGround(WheelCollider& w, BodyRecord& body, WheelContact& c, float dt) {
-    (void)dt;
+void WorldImpl::SenseGround(WheelCollider& w, BodyRecord& body, WheelContact& c) {
     WheelCollider::State& st = w.state();
     Transform& t = w.transform();
     btVector3 up = ToBt(t.up());
@@ -221,45 +220,75 @@ void WorldImpl::SenseGround(WheelCollider& w, BodyRecord& body, WheelContact& c,
                                w.suspensionSpring.damper * rate);
 }
 
-// Bump stops: a wheel at the end of its travel stops the ground's approach within the step and
-// pushes out what went past, so a ramp or a landing never reaches the body. Solved over all the
-// body's wheels together, as impulses on a copy of its motion.
-void WorldImpl::StopAtBumps(BodyRecord& body, std::vector<WheelContact>& contacts, float dt) {
+// The contacts that act like rigid ones, solved over all the body's wheels together as impulses on
+// a copy of its motion, after gravity and the springs:
+// - bump stops: a wheel at the end of its travel stops the ground's approach within the step and
+//   pushes out what went past, so a ramp or a landing never reaches the body;
+// - holding: a slow wheel keeps its place on the ground sideways, and along the ground too while
+//   its brake holds it, up to the tyre's peak grip, so a braked car parks on a slope.
+void WorldImpl::SolveContacts(BodyRecord& body, std::vector<WheelContact>& contacts, float dt) {
     btRigidBody& rb = *body.body;
     btVector3 com = rb.getCenterOfMassPosition();
     const btMatrix3x3& invI = rb.getInvInertiaTensorWorld();
     float invMass = rb.getInvMass();
     if (invMass <= 0) return;
-    btVector3 gravityStep = body.rb->useGravity() ? ToBt(gravity) * dt : btVector3(0, 0, 0);
-    btVector3 v = rb.getLinearVelocity() + gravityStep;
+    btVector3 v = rb.getLinearVelocity() + (body.rb->useGravity() ? ToBt(gravity) * dt : btVector3(0, 0, 0));
     btVector3 w = rb.getAngularVelocity();
-    for (auto& c : contacts) {
-        if (!c.grounded || c.load <= 0) continue;
-        btVector3 impulse = c.up * (c.load * dt);
+    auto push = [&](const WheelContact& c, const btVector3& impulse) {
         v += impulse * invMass;
         w += invI * (c.at - com).cross(impulse);
-    }
-    bool any = false;
-    for (auto& c : contacts) any |= c.grounded && c.extension <= 0;
-    if (!any) return;
-    std::vector<float> total(contacts.size(), 0.f);
-    for (int it = 0; it < kBumpIterations; ++it) {
+    };
+    auto velocityAt = [&](const WheelContact& c) { return v + w.cross(c.at - com) - c.groundVelocity; };
+    // Moves the velocity at the contact along dir to target, keeping the total in [lo, hi].
+    auto solve = [&](const WheelContact& c, const btVector3& dir, float target, float& total, float lo, float hi) {
+        float inv = InverseMassAlong(rb, c.at, dir);
+        if (inv <= 0) return;
+        float next = std::clamp(total + (target - velocityAt(c).dot(dir)) / inv, lo, hi);
+        push(c, dir * (next - total));
+        total = next;
+    };
+    for (auto& c : contacts)
+        if (c.grounded) push(c, c.up * (c.load * dt));
+
+    std::vector<float> bump(contacts.size(), 0.f);
+    for (int it = 0; it < kSolverIterations; ++it)
         for (size_t i = 0; i < contacts.size(); ++i) {
             WheelContact& c = contacts[i];
             if (!c.grounded || c.extension > 0) continue;
-            btVector3 arm = c.at - com;
-            float vn = (v + w.cross(arm) - c.groundVelocity).dot(c.normal);
-            float target = std::min(kBumpRecovery * c.penetration / dt, kBumpRecoverySpeed);
-            float inv = InverseMassAlong(rb, c.at, c.normal);
-            if (inv <= 0) continue;
-            float add = std::max(-total[i], (target - vn) / inv);
-            total[i] += add;
-            btVector3 impulse = c.normal * add;
-            v += impulse * invMass;
-            w += invI * arm.cross(impulse);
+            float out = std::min(kBumpRecovery * c.penetration / dt, kBumpRecoverySpeed);
+            solve(c, c.normal, out, bump[i], 0.f, 1e30f);
         }
+
+    std::vector<float> fwd(contacts.size(), 0.f), side(contacts.size(), 0.f);
+    std::vector<float> fwdLimit(contacts.size(), 0.f), sideLimit(contacts.size(), 0.f);
+    bool any = false;
+    for (size_t i = 0; i < contacts.size(); ++i) {
+        WheelContact& c = contacts[i];
+        c.bump = bump[i] / dt;
+        if (!c.grounded) continue;
+        btVector3 slide = c.velocity - c.normal * c.velocity.dot(c.normal);
+        c.hold = std::clamp(2.f - 2.f * slide.length() / kHoldSpeed, 0.f, 1.f);
+        if (c.hold <= 0) continue;
+        const WheelCollider& wheel = *c.wheel;
+        float normalLoad = c.load * c.upDotN + c.bump;
+        float brakeHold = (std::max(0.f, wheel.brakeTorque) - std::abs(wheel.motorTorque)) / std::max(1e-3f, wheel.radius);
+        fwdLimit[i] = std::clamp(brakeHold, 0.f, PeakGrip(wheel.forwardFriction, normalLoad)) * dt;
+        c.brakeHolds = fwdLimit[i] > 0;
+        sideLimit[i] = PeakGrip(wheel.sidewaysFriction, normalLoad) * dt;
+        any = true;
     }
-    for (size_t i = 0; i < contacts.size(); ++i) contacts[i].bump = total[i] / dt;
+    if (!any) return;
+    for (int it = 0; it < kSolverIterations; ++it)
+        for (size_t i = 0; i < contacts.size(); ++i) {
+            WheelContact& c = contacts[i];
+            if (c.hold <= 0) continue;
+            solve(c, c.side, 0.f, side[i], -sideLimit[i], sideLimit[i]);
+            if (c.brakeHolds) solve(c, c.fwd, 0.f, fwd[i], -fwdLimit[i], fwdLimit[i]);
+        }
+    for (size_t i = 0; i < contacts.size(); ++i) {
+        contacts[i].holdForward = fwd[i] / dt;
+        contacts[i].holdSide = side[i] / dt;
+    }
 }
 
 void WorldImpl::Grip(BodyRecord& body, WheelContact& c, float dt) {
@@ -278,7 +307,6 @@ void WorldImpl::Grip(BodyRecord& body, WheelContact& c, float dt) {
     float gf = g.dot(c.fwd), gs = g.dot(c.side);
     float massForward = MassAlong(rb, c.at, c.fwd, sprung, wheels);
     float massSide = MassAlong(rb, c.at, c.side, sprung, wheels);
-    float hold = std::clamp(1.f - std::sqrt(vf * vf + vs * vs) / kHoldSpeed, 0.f, 1.f);
     float sidewaysSlip = vs / std::max(std::abs(vf), kMinSlipSpeed);
 
     // Spin and forward grip in small steps: the wheel is light next to the body, so its spin
@@ -289,20 +317,18 @@ void WorldImpl::Grip(BodyRecord& body, WheelContact& c, float dt) {
     float groundSpeed = vf;
     float forceSum = 0.f;
     float forwardSlip = 0.f;
-    float peakForward = PeakGrip(w.forwardFriction, normalLoad);
     for (int i = 0; i < kSpinSubsteps; ++i) {
         float slip = omega * r - groundSpeed;
         forwardSlip = slip / std::max(std::abs(groundSpeed), kMinSlipSpeed);
-        float grip = Combine(w, forwardSlip, sidewaysSlip, normalLoad).forward;
+        float grip = CombinedGrip(w, forwardSlip, sidewaysSlip, normalLoad, false);
         // A wheel the brake holds moves with the ground: what stops the slip, gravity's pull
-        // along the ground included, up to the peak grip when slow.
+        // along the ground included.
         float holdForce = massForward * slip / h - sprung * gf;
-        float holdGrip = std::max(grip, hold * peakForward);
         bool held = brake > std::abs(w.motorTorque) &&
-                    brake - std::abs(w.motorTorque) >= std::min(std::abs(holdForce), holdGrip) * r;
+                    brake - std::abs(w.motorTorque) >= std::min(std::abs(holdForce), grip) * r;
         float force;
         if (held) {
-            force = std::clamp(holdForce, -holdGrip, holdGrip);
+            force = std::clamp(holdForce, -grip, grip);
         } else {
             float effective = 1.f / massForward + r * r / inertia;
             force = Sign(slip) * std::min(grip, std::abs(slip) / effective / h);
@@ -312,13 +338,15 @@ void WorldImpl::Grip(BodyRecord& body, WheelContact& c, float dt) {
         groundSpeed += (force + sprung * gf) * h / massForward;
         forceSum += force;
     }
+    // Slow, the static grip of the contact solve takes over.
     float forwardForce = forceSum / kSpinSubsteps;
+    if (c.brakeHolds) forwardForce = c.hold * c.holdForward + (1.f - c.hold) * forwardForce;
 
     // Sideways: what stops the slide within the step, gravity's pull across the slope included,
-    // up to the combined grip, or the peak grip when slow.
-    float sideGrip = Combine(w, forwardSlip, sidewaysSlip, normalLoad).sideways;
-    sideGrip = std::max(sideGrip, hold * PeakGrip(w.sidewaysFriction, normalLoad));
+    // up to the combined grip; slow, the static grip of the contact solve.
+    float sideGrip = CombinedGrip(w, forwardSlip, sidewaysSlip, normalLoad, true);
     float sideForce = std::clamp(-massSide * vs / dt - sprung * gs, -sideGrip, sideGrip);
+    sideForce = c.hold * c.holdSide + (1.f - c.hold) * sideForce;
 
     btVector3 force = c.up * c.load + c.normal * c.bump + c.fwd * forwardForce + c.side * sideForce;
     rb.applyForce(force, c.at - rb.getCenterOfMassPosition());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
@@ -177,17 +178,21 @@ protected:
 // Tweens and callbacks placed on a timeline, played by sweeping from the last position to the new one.
 class SequenceCore : public Core {
 public:
+    // `order` is the place in which things were added: it decides between a tween and a callback at one time.
     struct Item {
         double start;
         std::shared_ptr<Core> core;
+        int order = 0;
     };
     struct Call {
         double at;
         std::function<void()> fn;
+        int order = 0;
     };
     std::vector<Item> items;
-    std::vector<Call> calls;
+    std::vector<Call> calls;  // kept in time order
     double lastStart = 0;
+    int nextOrder = 0;
 
 protected:
     void Render(float position, int loop) override {
@@ -221,21 +226,47 @@ private:
         for (auto it = items.rbegin(); it != items.rend(); ++it)
             if (it->core->started) it->core->GoTo(-1);
     }
+    // Works through the timeline in time order: every callback passed runs once the tweens before it have
+    // reached its time (a tween ending there has finished), and before the tweens after it begin.
     void Sweep(double from, double to) {
         bool forward = to >= from;
         auto callAt = [&](const Call& c) { return forward ? (c.at > from && c.at <= to) : (c.at < from && c.at >= to); };
+        // Where each tween was last sent in this sweep, so one is not rendered twice at one place.
+        std::vector<double> reached(items.size(), std::numeric_limits<double>::quiet_NaN());
+        auto moveTo = [&](size_t i, double time) {
+            auto& item = items[i];
+            double local = std::min(time - item.start, item.core->FullDuration());
+            if (reached[i] == local) return;
+            reached[i] = local;
+            item.core->GoTo(time - item.start);
+        };
         if (forward) {
-            for (size_t i = 0; i < calls.size() && !killed; ++i)
-                if (callAt(calls[i]) && calls[i].fn) calls[i].fn();
-            for (size_t i = 0; i < items.size() && !killed; ++i) {
-                auto& item = items[i];
-                if (to >= item.start - kEpsilon || item.core->started) item.core->GoTo(to - item.start);
+            // Tweens that belong before a point of the timeline: begun earlier, or at it but added before.
+            auto advance = [&](double time, int beforeOrder) {
+                for (size_t i = 0; i < items.size() && !killed; ++i) {
+                    auto& item = items[i];
+                    bool begun = item.start < time - kEpsilon ||
+                                 (item.start <= time + kEpsilon && item.order < beforeOrder);
+                    if (begun || item.core->started) moveTo(i, time);
+                }
+            };
+            for (size_t c = 0; c < calls.size() && !killed; ++c) {
+                if (!callAt(calls[c])) continue;
+                advance(calls[c].at, calls[c].order);
+                if (!killed && calls[c].fn) calls[c].fn();
             }
+            if (!killed) advance(to, std::numeric_limits<int>::max());
         } else {
-            for (size_t i = calls.size(); i-- > 0 && !killed;)
-                if (callAt(calls[i]) && calls[i].fn) calls[i].fn();
-            for (size_t i = items.size(); i-- > 0 && !killed;)
-                if (items[i].core->started) items[i].core->GoTo(to - items[i].start);
+            auto retreat = [&](double time) {
+                for (size_t i = items.size(); i-- > 0 && !killed;)
+                    if (items[i].core->started) moveTo(i, time);
+            };
+            for (size_t c = calls.size(); c-- > 0 && !killed;) {
+                if (!callAt(calls[c])) continue;
+                retreat(calls[c].at);
+                if (!killed && calls[c].fn) calls[c].fn();
+            }
+            if (!killed) retreat(to);
         }
     }
     double lastPos_ = -kEpsilon;
@@ -562,7 +593,7 @@ bool Adopt(tweening::SequenceCore& seq, const Tween& tween) {
     return true;
 }
 void Place(tweening::SequenceCore& seq, const Tween& tween, double start) {
-    seq.items.push_back({start, tween.core()});
+    seq.items.push_back({start, tween.core(), seq.nextOrder++});
     seq.duration = static_cast<float>(std::max<double>(seq.duration, start + tween.core()->FullDuration()));
 }
 }  // namespace
@@ -604,13 +635,13 @@ Sequence& Sequence::PrependInterval(float seconds) {
     return *this;
 }
 Sequence& Sequence::AppendCallback(std::function<void()> fn) {
-    if (auto* s = SeqOf(core_)) s->calls.push_back({s->duration, std::move(fn)});
+    if (auto* s = SeqOf(core_)) s->calls.push_back({s->duration, std::move(fn), s->nextOrder++});
     return *this;
 }
 Sequence& Sequence::InsertCallback(float atTime, std::function<void()> fn) {
     if (auto* s = SeqOf(core_)) {
         atTime = std::max(0.f, atTime);
-        s->calls.push_back({atTime, std::move(fn)});
+        s->calls.push_back({atTime, std::move(fn), s->nextOrder++});
         std::stable_sort(s->calls.begin(), s->calls.end(), [](auto& a, auto& b) { return a.at < b.at; });
         s->duration = std::max(s->duration, atTime);
     }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/ProgramRun.hpp"
@@ -14,14 +17,40 @@ TEST(HeadlessRun, RunsTheFramesAndLeavesItsStore) {
     std::ifstream in(dir / "data" / "prefs.json");
     ASSERT_TRUE(in.good());
     auto store = nlohmann::json::parse(in, nullptr, false);
-    EXPECT_TRUE(store.is_object());
+    ASSERT_TRUE(store.is_object());
+    // The run went through the game's start: its record and settings are in the store.
+    ASSERT_TRUE(store.contains("user_data"));
+    auto record = nlohmann::json::parse(store["user_data"]["value"].get<std::string>(), nullptr, false);
+    ASSERT_TRUE(record.is_object());
+    EXPECT_EQ(record["session"], 1);
+    EXPECT_EQ(store["music"]["type"], "float");
     std::filesystem::remove_all(dir);
 }
 
+namespace {
+std::string ReadText(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+}  // namespace
+
 TEST(HeadlessRun, RejectsUnknownFlags) {
     auto dir = e2e::FreshDir("flags");
-    EXPECT_EQ(e2e::RunProgram("--headless --frobnicate", dir / "out.log"), 2);
-    EXPECT_EQ(e2e::RunProgram("--headless --frames abc", dir / "out.log"), 2);
+    auto data = dir / "data";
+    struct Case {
+        const char* args;
+        const char* says;
+    };
+    for (Case c : {Case{"--frobnicate", "unknown option --frobnicate"}, Case{"--frames abc", "--frames needs a number"}}) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(e2e::RunProgram(std::string("--headless ") + c.args + " --data-dir '" + data.string() + "'",
+                                  dir / "out.log"),
+                  2);
+        std::string out = ReadText(dir / "out.log");
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+        EXPECT_NE(out.find("usage: brontix"), std::string::npos) << out;
+        EXPECT_FALSE(std::filesystem::exists(data / "prefs.json")) << "a refused run starts nothing";
+    }
     std::filesystem::remove_all(dir);
 }
 
@@ -29,7 +58,7 @@ TEST(HeadlessRun, AStopSignalEndsTheRunAndSavesTheRecord) {
     auto dir = e2e::FreshDir("signal");
     auto data = dir / "data";
     // No frame budget: the run lasts until the system asks it to stop.
-    std::string cmd = "timeout --preserve-status -s TERM 2 '" + e2e::ProgramPath() + "' --headless --data-dir '" +
+    std::string cmd = e2e::TimeoutPrefix() + "timeout --preserve-status -s TERM 2 '" + e2e::ProgramPath() + "' --headless --data-dir '" +
                       data.string() + "' >'" + (dir / "out.log").string() + "' 2>&1";
     int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -37,5 +66,37 @@ TEST(HeadlessRun, AStopSignalEndsTheRunAndSavesTheRecord) {
     auto store = nlohmann::json::parse(in, nullptr, false);
     ASSERT_TRUE(store.is_object());
     EXPECT_TRUE(store.contains("user_data"));
+    std::filesystem::remove_all(dir);
+}
+
+// A second game on a data folder in use says so and stops with a failure, leaving the store alone.
+TEST(HeadlessRun, ASecondInstanceOnTheSameDataFolderStops) {
+    auto dir = e2e::FreshDir("lock");
+    auto data = dir / "data";
+    std::filesystem::create_directories(data);
+    ASSERT_EQ(e2e::RunProgram("--headless --frames 5 --data-dir '" + data.string() + "'", dir / "first.log"), 0);
+    std::string before = ReadText(data / "prefs.json");
+    // The first instance, still running, holds the folder's lock.
+    int fd = ::open((data / "data.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(e2e::RunProgram("--headless --frames 5 --data-dir '" + data.string() + "'", dir / "out.log"), 1);
+    std::string out = ReadText(dir / "out.log");
+    EXPECT_NE(out.find("another instance of the game is using the data folder"), std::string::npos) << out;
+    EXPECT_EQ(ReadText(data / "prefs.json"), before);
+    ::close(fd);
+    std::filesystem::remove_all(dir);
+}
+
+// When the store cannot be written on quit the run fails, after the line that says why.
+TEST(HeadlessRun, AFailedFinalSaveEndsWithAFailure) {
+    auto dir = e2e::FreshDir("nosave");
+    std::ofstream(dir / "file") << "a file where the data folder's parent should be";
+    auto data = dir / "file" / "data";
+    EXPECT_EQ(e2e::RunProgram("--headless --frames 5 --data-dir '" + data.string() + "'", dir / "out.log"), 1);
+    std::string out = ReadText(dir / "out.log");
+    auto saveError = out.find("could not be saved");
+    ASSERT_NE(saveError, std::string::npos) << out;
+    EXPECT_NE(out.find("was not saved on quit", saveError), std::string::npos) << out;
     std::filesystem::remove_all(dir);
 }

@@ -5,8 +5,10 @@
 
 namespace e2e {
 
+std::string TimeoutPrefix() { return "timeout -k 5 " + std::to_string(kRunTimeoutSeconds) + " "; }
+
 int RunProgram(const std::string& args, const std::filesystem::path& log) {
-    std::string cmd = "'" + ProgramPath() + "' " + args + " >'" + log.string() + "' 2>&1";
+    std::string cmd = TimeoutPrefix() + "'" + ProgramPath() + "' " + args + " >'" + log.string() + "' 2>&1";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -11,7 +11,13 @@ inline std::string ProgramPath() {
     return bin ? bin : "";
 }
 
-// Runs the program with the given arguments; returns its exit status. Output goes to `log`.
+// Every run of the program is cut off after this long, so a hang fails its test in seconds.
+inline constexpr int kRunTimeoutSeconds = 30;
+// Prefix for a shell command line that ends it (TERM, then KILL) after the timeout; it then exits 124.
+std::string TimeoutPrefix();
+
+// Runs the program with the given arguments; returns its exit status (124 after the timeout). Output goes
+// to `log`.
 int RunProgram(const std::string& args, const std::filesystem::path& log);
 
 // A fresh folder for one test's data.

@@ -23,7 +23,7 @@ namespace e2e {
 
 int RunProgramOnDisplay(const std::string& args, const std::filesystem::path& log, const std::string& env) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return -1;
-    std::string cmd = env + " xvfb-run -a -s '-screen 0 1280x1024x24' '" + ProgramPath() + "' " + args + " >'" +
+    std::string cmd = env + " " + TimeoutPrefix() + "xvfb-run -a -s '-screen 0 1280x1024x24' '" + ProgramPath() + "' " + args + " >'" +
                       log.string() + "' 2>&1";
     int rc = -1;
     // Two virtual displays starting at once can pick the same number; a second try gets another.

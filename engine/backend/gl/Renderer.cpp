@@ -581,9 +581,10 @@ void Renderer::DrawSurface(const CameraView& view, const Surface& s) {
     if (twoSided) {
         glDisable(GL_CULL_FACE);
     } else {
-        // Clockwise triangles face the camera in the engine's left-handed space.
+        // Clockwise triangles face the camera in the engine's left-handed space; a mirroring model matrix
+        // (negative determinant) turns the winding over, so its front faces are the counter-clockwise ones.
         glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CW);
+        glFrontFace(glm::determinant(glm::mat3(s.model)) < 0.f ? GL_CCW : GL_CW);
         glCullFace(GL_BACK);
     }
     glBindVertexArray(m->vao);

@@ -4,14 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/net/HttpsRequest.hpp"
 #include "game/foundation/records/RecordJson.hpp"
-#include "game/foundation/Tarnel/HttpsRequest.hpp"
 
 namespace Tarnel {
 namespace {
@@ -19,13 +18,8 @@ eng::Routine AwaitEach(std::vector<eng::RoutineHandle> handles) {
     for (auto handle : handles) co_await handle;
 }
 
-template <class T>
-bool Ready(const std::shared_future<T>& task) {
-    return task.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-}
-
-Utils::TimePoint FetchInternetTime() {
-    HttpsResponse response = HttpsGet(Utils::TIME_HOST, true);
+// Logs how it went, but never a location answer itself: it holds the player's address and whereabouts.
+Utils::TimePoint InternetTimeFrom(const eng::net::HttpsResponse& response) {
     if (!response.ok) {
         eng::LogError("GetTimeFromInternet: " + response.error);
         return Utils::TimePoint::min();
@@ -38,30 +32,19 @@ Utils::TimePoint FetchInternetTime() {
     return *date;
 }
 
-struct LocationResult {
-    bool ok = false;
-    IpAndLocationData data;
-};
-
-// Logs how it went, but never the answer itself: it holds the player's address and whereabouts.
-LocationResult FetchLocation() {
-    LocationResult result;
-    HttpsResponse response = HttpsGet(
-        Utils::LOCATION_HOST + "?fields=query,status,countryCode,regionName,city,timezone,offset,currency&lang=en",
-        false);
+bool LocationFrom(const eng::net::HttpsResponse& response, IpAndLocationData& data) {
     if (!response.ok || response.status < 200 || response.status >= 300) {
         eng::LogError("GetIpAndLocation: " +
                       (response.ok ? "the service answered " + std::to_string(response.status) : response.error));
-        return result;
+        return false;
     }
     eng::Log("GetIpAndLocation: answer received");
     std::string error;
-    if (!Utils::ReadLocation(response.body, result.data, error)) {
+    if (!Utils::ReadLocation(response.body, data, error)) {
         eng::LogError("GetLocation error " + error);
-        return result;
+        return false;
     }
-    result.ok = true;
-    return result;
+    return true;
 }
 }  // namespace
 
@@ -191,18 +174,21 @@ bool Utils::ReadLocation(const std::string& text, IpAndLocationData& data, std::
     return true;
 }
 
+// The transfers run on threads of their own; a routine stopped early drops its request, which cancels it
+// without waiting.
 eng::Routine Utils::GetTimeFromInternet() {
     internetTimeResult = TimePoint::min();
-    std::shared_future<TimePoint> task = std::async(std::launch::async, FetchInternetTime).share();
-    co_await eng::WaitUntil([task] { return Ready(task); });
-    internetTimeResult = task.get();
+    auto request = eng::net::HttpsRequest::Start({.url = TIME_HOST, .headersOnly = true});
+    co_await eng::WaitUntil([&request] { return request.Done(); });
+    internetTimeResult = InternetTimeFrom(request.Result());
 }
 
 eng::Routine Utils::GetIpAndLocation() {
-    std::shared_future<LocationResult> task = std::async(std::launch::async, FetchLocation).share();
-    co_await eng::WaitUntil([task] { return Ready(task); });
-    LocationResult result = task.get();
-    if (result.ok) ipAndLocationResult = std::move(result.data);
+    auto request = eng::net::HttpsRequest::Start(
+        {.url = LOCATION_HOST + "?fields=query,status,countryCode,regionName,city,timezone,offset,currency&lang=en"});
+    co_await eng::WaitUntil([&request] { return request.Done(); });
+    IpAndLocationData data;
+    if (LocationFrom(request.Result(), data)) ipAndLocationResult = std::move(data);
 }
 
 }  // namespace Tarnel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Prefs.hpp"
@@ -15,6 +16,10 @@ int* Balance(UserData& data, ResourceType type) {
         case ResourceType::Diamond: return &data.diamond;
     }
     return nullptr;
+}
+// Counts of sessions and days stop at the largest int instead of wrapping to a negative count.
+void SaturatingIncrement(int& counter) {
+    if (counter < std::numeric_limits<int>::max()) ++counter;
 }
 // Balances wrap like the 32-bit counters they are; no bounds.
 int WrappingAdd(int a, int b) {
@@ -62,14 +67,14 @@ void UserData::OnAfterLoad() {
     isDifferentDayFromLastSession = false;
     if (auto last = GameClock::ParseIso8601(lastActiveTime)) {
         if (GameClock::UtcDate(GameClock::UtcNow()) != GameClock::UtcDate(*last)) {
-            dayActive += 1;
+            SaturatingIncrement(dayActive);
             isDifferentDayFromLastSession = true;
         }
     } else if (dayActive == 0) {
         dayActive = 1;
     }
     levelTrack = std::max(level, levelTrack);
-    session += 1;
+    SaturatingIncrement(session);
     bool migrate = dataVersion < currentDataVersion;
     if (migrate) carData.MigrateCarIds();
     carData.OnAfterLoad();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/audio/AudioClip.hpp"
@@ -247,4 +248,66 @@ TEST_F(SourceFixture, AnOutputOfItsOwnDrivesThePlayHeads) {
     source->Play();
     rt.Step(0.25);
     EXPECT_NEAR(source->time(), 0.25, 1e-4);
+}
+
+// A source passing the listener rises in pitch as it comes and falls as it goes, by the source's level.
+TEST(AudioSourceDoppler, ShiftFollowsTheVelocitiesScaledByTheLevel) {
+    constexpr float c = kSpeedOfSound;
+    struct Case {
+        const char* what;
+        float level;
+        Vector3 sourceVelocity;
+        Vector3 listenerVelocity;
+        float blend;
+        float expected;
+    };
+    // The listener sits at the origin, the source 100 m ahead on +z.
+    for (Case k : {Case{"approaching", 1, {0, 0, -34.3f}, {0, 0, 0}, 1, c / (c - 34.3f)},
+                   Case{"half level", 0.5f, {0, 0, -34.3f}, {0, 0, 0}, 1, c / (c - 17.15f)},
+                   Case{"receding", 1, {0, 0, 34.3f}, {0, 0, 0}, 1, c / (c + 34.3f)},
+                   Case{"crossing", 1, {20, 0, 0}, {0, 0, 0}, 1, 1},
+                   Case{"listener closing in", 1, {0, 0, 0}, {0, 0, 34.3f}, 1, (c + 34.3f) / c},
+                   Case{"level zero", 0, {0, 0, -34.3f}, {0, 0, 0}, 1, 1},
+                   Case{"plain sound", 1, {0, 0, -34.3f}, {0, 0, 0}, 0, 1}}) {
+        SCOPED_TRACE(k.what);
+        test::Runtime local;
+        auto beep = AudioClip::Create("beep", 1000, 1, 1000);
+        auto* speaker = SceneObject::Create("Speaker");
+        auto* src = speaker->AddComponent<AudioSource>();
+        src->clip = beep.get();
+        src->loop = true;
+        src->spatialBlend = k.blend;
+        src->dopplerLevel = k.level;
+        auto* ears = SceneObject::Create("Ears");
+        ears->AddComponent<AudioListener>();
+        speaker->transform().SetPosition({0, 0, 100});
+        src->Play();
+        const float dt = 0.02f;
+        local.Step(dt);
+        for (int i = 0; i < 3; ++i) {
+            speaker->transform().SetPosition(speaker->transform().position() + k.sourceVelocity * dt);
+            ears->transform().SetPosition(ears->transform().position() + k.listenerVelocity * dt);
+            local.Step(dt);
+        }
+        auto voices = Runtime::Current().GetSubsystem<AudioSystem>().PlayingVoices();
+        ASSERT_EQ(voices.size(), 1u);
+        EXPECT_NEAR(voices[0].doppler, k.expected, 1e-3);
+        EXPECT_NEAR(voices[0].rate(), k.expected, 1e-3);  // pitch 1
+    }
+}
+
+// A jump (a teleport) gives a bounded shift, not a runaway pitch.
+TEST(AudioVoice, DopplerShiftStaysBoundedForHugeSpeeds) {
+    AudioVoice v;
+    v.spatialBlend = 1;
+    v.worldPosition = {0, 0, 10};
+    AudioListenerState ears;
+    ears.present = true;
+    for (float speed : {-1e9f, 1e9f}) {
+        v.velocity = {0, 0, speed};
+        float f = v.DopplerFactor(ears);
+        EXPECT_TRUE(std::isfinite(f));
+        EXPECT_GT(f, 0.3f);
+        EXPECT_LT(f, 3.1f);
+    }
 }

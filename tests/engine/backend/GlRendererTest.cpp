@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/backend/gl/HiddenContext.hpp"
 #include "engine/backend/gl/OffscreenFramebuffer.hpp"
 #include "engine/backend/gl/Renderer.hpp"
@@ -37,7 +39,11 @@ protected:
         context = nullptr;
     }
     void SetUp() override {
-        if (!renderer) GTEST_SKIP() << "no OpenGL 3.3 context: " << context->error();
+        if (!renderer) {
+            // scripts/test provides a virtual display: there a missing context is a fault, elsewhere a skip.
+            if (std::getenv("BRONTIX_REQUIRE_GL")) FAIL() << "no OpenGL 3.3 context: " << context->error();
+            GTEST_SKIP() << "no OpenGL 3.3 context: " << context->error();
+        }
         ASSERT_TRUE(screen.Create(kW, kH));
         rt = std::make_unique<test::Runtime>();
         renderer->SetFramebuffer(screen.id(), kW, kH);
@@ -164,6 +170,29 @@ TEST_F(GlRenderer, TransparentMaterialsBlendOverWhatIsBehind) {
     test::MakeQuad("glass", {0, 0, 0}, glass);
     rt->Step();
     EXPECT_TRUE(Near(Centre(), Color32(128, 0, 127, 255), 3)) << Str(Centre());
+}
+
+// Back faces are culled, and a mirrored mesh keeps its outside out. The quad faces the camera; mirrored
+// across its own plane (z), its front faces away, as a mirrored part's would.
+TEST_F(GlRenderer, MirroredMeshesKeepTheirFrontFaces) {
+    MakeCamera(Color::blue);
+    auto* quad = test::MakeQuad("quad", {0, 0, 0}, Unlit(Color::red));
+    struct Case {
+        Vector3 scale;
+        Vector3 euler;
+        bool seen;
+    };
+    for (Case c : {Case{{1, 1, 1}, {0, 0, 0}, true}, Case{{-1, 1, 1}, {0, 0, 0}, true},
+                   Case{{1, -2, 1}, {0, 0, 0}, true}, Case{{-1, -1, -1}, {0, 0, 0}, false},
+                   Case{{1, 1, -1}, {0, 0, 0}, false}, Case{{1, 1, 1}, {0, 180, 0}, false},
+                   Case{{-1, 1, 1}, {0, 180, 0}, false}, Case{{1, 1, -1}, {0, 180, 0}, true}}) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale.x << "," << c.scale.y << "," << c.scale.z
+                                        << " turned " << c.euler.y);
+        quad->transform().SetLocalScale(c.scale);
+        quad->transform().SetRotation(Quat::Euler(c.euler));
+        rt->Step();
+        EXPECT_TRUE(Near(Centre(), c.seen ? Color32(255, 0, 0, 255) : Color32(0, 0, 255, 255))) << Str(Centre());
+    }
 }
 
 TEST_F(GlRenderer, CullingMaskAndLayerDistancesHideRenderers) {

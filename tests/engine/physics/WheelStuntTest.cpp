@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
+#include "engine/core/Behaviour.hpp"
 #include "engine/math/Mathf.hpp"
 #include "engine/math/Quat.hpp"
 #include "engine/math/Vector.hpp"
@@ -40,26 +42,48 @@ TEST(WheelStuntTest, EveryWheelFindsTheTopOfALargeGroundBox) {
     }
 }
 
-// Nose up the slope, or across it, with every wheel braked: nothing but settling.
+// Gravity as a change of velocity each step, the way a game may drive its cars.
+class StepGravity : public Behaviour {
+public:
+    Rigidbody* body = nullptr;
+    void FixedUpdate() override { body->SetVelocity(body->velocity() + Vector3(0, -9.81f * 0.02f, 0)); }
+};
+
+// Nose up the slope, down it or across it, every wheel braked: nothing but settling. Unbraked,
+// the car rolls away.
 TEST(WheelStuntTest, BrakedCarParksOnASlope) {
     struct Case {
         float degrees;
         float heading;
+        bool stepGravity;
+        float brake;
     };
-    for (Case k : {Case{10, 0}, Case{15, 0}, Case{20, 0}, Case{25, 0}, Case{20, 180}, Case{20, 90}}) {
+    const Case cases[] = {{10, 0, false, 3000}, {15, 0, false, 3000}, {20, 0, false, 3000}, {25, 0, false, 3000},
+                          {20, 180, false, 3000}, {20, 90, false, 3000}, {20, 0, true, 3000}, {20, 0, false, 0}};
+    for (Case k : cases) {
         test::Runtime rt;
         Quaternion slope = Quat::AngleAxis(-k.degrees, Vec3::right);
         Vector3 n = slope * Vec3::up;
         StaticBox("Slope", -0.5f * n, Vector3(200, 1, 200), slope);
         Car car = MakeCar(n * RestHeight());
         car.body->SetRotation(slope * Quat::AngleAxis(k.heading, Vec3::up));
-        car.Brake(3000);
+        if (k.stepGravity) {
+            car.body->SetUseGravity(false);
+            car.body->sceneObject().AddComponent<StepGravity>()->body = car.body;
+        }
+        car.Brake(k.brake);
         rt.Steps(50);
         Vector3 parked = car.body->transform().position();
         rt.Steps(500);
-        EXPECT_LT(glm::length(car.body->transform().position() - parked), 0.05f)
-            << k.degrees << " degrees, heading " << k.heading;
-        EXPECT_LT(car.Speed(), 0.01f);
+        float moved = glm::length(car.body->transform().position() - parked);
+        std::string what = std::to_string(int(k.degrees)) + " degrees, heading " + std::to_string(int(k.heading)) +
+                           (k.stepGravity ? ", gravity per step" : "") + ", brake " + std::to_string(int(k.brake));
+        if (k.brake > 0) {
+            EXPECT_LT(moved, 0.05f) << what;
+            EXPECT_LT(car.Speed(), 0.01f) << what;
+        } else {
+            EXPECT_GT(moved, 20.f) << what;
+        }
     }
 }
 

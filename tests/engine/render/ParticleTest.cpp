@@ -125,12 +125,28 @@ TEST(CullingGroups, ReportSpheresEnteringAndLeavingTheView) {
     EXPECT_TRUE(events.empty());
 }
 
+// A group that outlives its runtime is tested by no later one, and ending it touches nothing freed.
 TEST(CullingGroups, OutliveTheirRuntimeSafely) {
-    std::unique_ptr<CullingGroup> group;
+    int oldEvents = 0, newEvents = 0;
+    std::unique_ptr<CullingGroup> old;
     {
         test::Runtime rt;
-        group = std::make_unique<CullingGroup>();
+        old = std::make_unique<CullingGroup>();
+        old->onStateChanged = [&](const CullingGroupEvent&) { ++oldEvents; };
+        old->SetBoundingSpheres({{{0, 0, 0}, 1}});
     }
-    group.reset();  // the registry is gone; nothing to touch
-    SUCCEED();
+    test::Runtime rt;
+    auto* cam = test::MakeCamera("cam", {0, 0, -10});
+    old->targetCamera = cam;
+    CullingGroup fresh;
+    fresh.targetCamera = cam;
+    fresh.onStateChanged = [&](const CullingGroupEvent&) { ++newEvents; };
+    fresh.SetBoundingSpheres({{{0, 0, 0}, 1}});
+    rt.Step();
+    EXPECT_EQ(oldEvents, 0);
+    EXPECT_FALSE(old->IsVisible(0));
+    EXPECT_EQ(newEvents, 1);
+    old.reset();
+    rt.Step();
+    EXPECT_TRUE(fresh.IsVisible(0));
 }

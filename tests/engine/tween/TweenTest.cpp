@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "engine/core/Runtime.hpp"
@@ -314,6 +315,24 @@ TEST_F(TweenTest, SequencePlaysItsPartsInOrder) {
     EXPECT_NEAR(x(), 0, 1e-4);
     EXPECT_FALSE(seq.IsActive());
     EXPECT_EQ(log.back(), "done");
+}
+
+// An appended callback runs once the tween before it has finished, and before the tween after it begins,
+// whatever the frame length; played backwards, the same in reverse.
+TEST_F(TweenTest, SequenceRunsItsTimelineInTimeOrder) {
+    for (double dt : {1.0 / 16, 0.02, 0.3}) {
+        SCOPED_TRACE(dt);
+        std::vector<std::string> log;
+        t.SetLocalPosition({0, 0, 0});
+        Sequence seq = Sequence::Create();
+        seq.Append(MoveX(10, 1).OnComplete([&] { log.push_back("A done"); }))
+            .AppendCallback([&] { log.push_back("call at " + std::to_string(int(std::lround(x() * 100)))); })
+            .Append(MoveX(20, 1).OnStart([&] { log.push_back("B start"); }))
+            .InsertCallback(0.5f, [&] { log.push_back("half"); });
+        rt.Steps(int(std::ceil(2.2 / dt)), dt);
+        EXPECT_EQ(log, (std::vector<std::string>{"half", "A done", "call at 1000", "B start"}));
+        EXPECT_NEAR(x(), 20, 1e-4);
+    }
 }
 
 TEST_F(TweenTest, SequenceLoopsReplayItsCallbacksAndKillTakesItsParts) {

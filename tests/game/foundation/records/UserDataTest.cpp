@@ -107,6 +107,17 @@ TEST_F(UserDataTest, StoredDayCountingRules) {
     }
 }
 
+// Counters already at the largest int stay there on the next start instead of wrapping negative.
+TEST_F(UserDataTest, SessionAndDayCountersSaturate) {
+    GameClock::Override(Utc(2024, 6, 1, 12), minutes(0));
+    Store(R"({"session":2147483647,"dayActive":2147483647,"lastActiveTime":"2024-05-31T22:00:00Z"})");
+    UserData::Load(false);
+    EXPECT_EQ(UserData::current->session, 2147483647);
+    EXPECT_EQ(UserData::current->dayActive, 2147483647);
+    UserData::Save();
+    EXPECT_EQ(StoredRecord()["session"], 2147483647);
+}
+
 TEST_F(UserDataTest, StoredJsonKeepsKeyOrderAndReadsWhatItCan) {
     UserData::Load(false);
     auto prop = std::make_shared<CarCustomizeProperty>();

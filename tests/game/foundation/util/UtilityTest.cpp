@@ -159,3 +159,50 @@ TEST(FPSCounter, AveragesOverItsIntervalAndDrawsItsLabel) {
     rt.Step();
     EXPECT_FALSE(DebugPanel::Get().recorder().Shows("FPS"));
 }
+
+TEST(TarnelUtils, ParseHttpDateReadsOnlyTheStandardForm) {
+    using namespace std::chrono;
+    struct Case {
+        const char* text;
+        bool parses;
+    };
+    for (Case c : {Case{"Wed, 21 Oct 2015 07:28:00 GMT", true}, Case{"Thu, 29 Feb 2024 23:59:59 GMT", true},
+                   Case{"Thu, 29 Feb 2023 12:00:00 GMT", false}, Case{"Wed, 21 Oct 2015 24:00:00 GMT", false},
+                   Case{"Wed, 21 Oct 2015 07:60:00 GMT", false}, Case{"Wed, 21 Foo 2015 07:28:00 GMT", false},
+                   Case{"Xyz, 21 Oct 2015 07:28:00 GMT", false}, Case{"Wed, 21 Oct 2015 07:28:00 UTC", false},
+                   Case{"Wed, 21 Oct 2015 07:28:00", false}, Case{"Wednesday, 21-Oct-15 07:28:00 GMT", false},
+                   Case{"Wed, 2x Oct 2015 07:28:00 GMT", false}, Case{"", false}}) {
+        EXPECT_EQ(TUtils::ParseHttpDate(c.text).has_value(), c.parses) << c.text;
+    }
+    auto t = TUtils::ParseHttpDate("Wed, 21 Oct 2015 07:28:00 GMT");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(duration_cast<seconds>(t->time_since_epoch()).count(), 1445412480);
+}
+
+TEST(TarnelUtils, ReadLocationTakesASuccessfulAnswerOnly) {
+    Tarnel::IpAndLocationData data;
+    data.city = "before";
+    std::string error;
+    EXPECT_TRUE(TUtils::ReadLocation(
+        R"({"query":"203.0.113.7","status":"success","countryCode":"NZ","regionName":"Otago","city":"Dunedin",)"
+        R"("timezone":"Pacific/Auckland","offset":46800,"currency":"NZD","extra":1})",
+        data, error));
+    EXPECT_EQ(data.ip, "203.0.113.7");
+    EXPECT_EQ(data.countryCode, "NZ");
+    EXPECT_EQ(data.city, "Dunedin");
+    EXPECT_EQ(data.offset, 46800);
+    EXPECT_EQ(data.currency, "NZD");
+    struct Case {
+        const char* answer;
+        const char* error;
+    };
+    for (Case c : {Case{R"({"status":"fail","message":"private range"})", "status fail: private range"},
+                   Case{R"({"city":"Nowhere"})", "status "}, Case{"<html>busy</html>", "the answer is not JSON"},
+                   Case{"[1,2]", "the answer is not JSON"}}) {
+        SCOPED_TRACE(c.answer);
+        Tarnel::IpAndLocationData kept = data;
+        EXPECT_FALSE(TUtils::ReadLocation(c.answer, kept, error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(kept.city, "Dunedin") << "a failed answer changes nothing";
+    }
+}

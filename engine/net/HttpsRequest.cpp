@@ -1,14 +1,15 @@
-#include "game/foundation/Tarnel/HttpsRequest.hpp"
+#include "engine/net/HttpsRequest.hpp"
 
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <mutex>
+#include <thread>
 
-namespace Tarnel {
+namespace eng::net {
 namespace {
-constexpr size_t kMaxBody = 1 << 20;  // these answers are tiny; refuse to buffer a flood
+constexpr size_t kMaxBody = 1 << 20;  // the game's answers are tiny; refuse to buffer a flood
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* body = static_cast<std::string*>(user);
@@ -34,6 +35,12 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     }
     return n;
 }
+
+// Non-zero aborts the transfer.
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* cancel = static_cast<const std::atomic<bool>*>(user);
+    return cancel && cancel->load() ? 1 : 0;
+}
 }  // namespace
 
 std::string HttpsResponse::Header(std::string_view lowerCaseName) const {
@@ -42,7 +49,7 @@ std::string HttpsResponse::Header(std::string_view lowerCaseName) const {
     return {};
 }
 
-HttpsResponse HttpsGet(const std::string& url, bool headersOnly) {
+HttpsResponse HttpsGet(const HttpsOptions& options, const std::atomic<bool>* cancel) {
     static std::once_flag init;
     std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
@@ -53,24 +60,30 @@ HttpsResponse HttpsGet(const std::string& url, bool headersOnly) {
         return response;
     }
     char errors[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_URL, options.url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, options.caFile.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 15L);
-    curl_easy_setopt(curl, CURLOPT_NOBODY, headersOnly ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, options.timeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_NOBODY, options.headersOnly ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response.headers);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
     CURLcode code = curl_easy_perform(curl);
     if (code == CURLE_OK) {
         response.ok = true;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+        response.error = "cancelled";
     } else {
         response.error = errors[0] ? errors : curl_easy_strerror(code);
     }
@@ -78,4 +91,57 @@ HttpsResponse HttpsGet(const std::string& url, bool headersOnly) {
     return response;
 }
 
-}  // namespace Tarnel
+namespace {
+std::atomic<int> running{0};
+}
+
+int HttpsRequest::RunningTransfers() { return running.load(); }
+
+struct HttpsRequest::State {
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> done{false};
+    mutable std::mutex mutex;
+    HttpsResponse response;
+};
+
+HttpsRequest HttpsRequest::Start(HttpsOptions options) {
+    HttpsRequest request;
+    auto state = std::make_shared<State>();
+    request.state_ = state;
+    // Detached: the worker holds the state, so nobody waits for it to end.
+    ++running;
+    std::thread([state, options = std::move(options)] {
+        HttpsResponse response = HttpsGet(options, &state->cancel);
+        {
+            std::lock_guard lock(state->mutex);
+            state->response = std::move(response);
+            state->done = true;
+        }
+        --running;
+    }).detach();
+    return request;
+}
+
+HttpsRequest& HttpsRequest::operator=(HttpsRequest&& other) noexcept {
+    if (this != &other) {
+        Cancel();
+        state_ = std::move(other.state_);
+    }
+    return *this;
+}
+
+HttpsRequest::~HttpsRequest() { Cancel(); }
+
+bool HttpsRequest::Done() const { return state_ && state_->done.load(); }
+
+HttpsResponse HttpsRequest::Result() const {
+    if (!Done()) return {};
+    std::lock_guard lock(state_->mutex);
+    return state_->response;
+}
+
+void HttpsRequest::Cancel() {
+    if (state_) state_->cancel = true;
+}
+
+}  // namespace eng::net
