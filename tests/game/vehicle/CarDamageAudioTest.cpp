@@ -98,7 +98,9 @@ TEST_F(Damage, CollisionsByRelativeSpeed) {
         EXPECT_EQ(heard, 1);
         Transform* crash = Child(car->transform(), "All Audio Sources/Crash Sound AudioSource");
         EXPECT_EQ(crash != nullptr, k.sound);
-        if (crash) EXPECT_TRUE(crash->sceneObject().GetComponent<AudioSource>()->isPlaying());
+        if (crash) {
+            EXPECT_TRUE(crash->sceneObject().GetComponent<AudioSource>()->isPlaying());
+        }
         EXPECT_EQ(car->allContactParticles->activeSelf(), k.sound);
         EXPECT_NEAR(Dent(*car, 0), k.dentAtContact, 0.0025f);
         EXPECT_NEAR(Dent(*car, 1), k.dentAt25cm, 0.0025f);
@@ -159,7 +161,9 @@ TEST_F(UpsideDown, ThreeSecondsOnItsSideOrRoofPutItBackUprightThreeMetresHigher)
         Lean(0.2f, roll);
         EXPECT_NEAR(car->transform().position().y, 4.f, 1e-4f);
         EXPECT_NEAR(car->transform().up().y, 1, 1e-4f);
-        if (roll != 180) EXPECT_NEAR(car->transform().eulerAngles().y, 30, 0.01f);
+        if (roll != 180) {
+            EXPECT_NEAR(car->transform().eulerAngles().y, 30, 0.01f);
+        }
         EXPECT_EQ(car->resetTime, 0);
     }
 }
@@ -193,6 +197,7 @@ TEST(CarSound, EngineLoopsFollowTheRevsDropAtTheUpShiftAndFallSilentAfterKillEng
                              "Reverse Sound AudioSource"})
         EXPECT_NE(Child(car->transform(), (std::string("All Audio Sources/") + name).c_str()), nullptr) << name;
     rt.StepUntil([&] { return car->engineRunning; }, 3);
+    rt.Step(0.02);  // the wheels' next step starts the loops again
     AudioSource* on = car->engineSoundOn.Get();
     ASSERT_NE(on, nullptr);
     EXPECT_TRUE(on->isPlaying());

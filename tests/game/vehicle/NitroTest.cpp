@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/math/Quat.hpp"
 #include "engine/math/Vector.hpp"
@@ -35,6 +37,11 @@ struct Nitro : ::testing::Test {
         turbo->particleFXs.emplace_back(fx);
         sound = child->AddComponent<AudioSource>();
         sound->playOnAwake = false;
+        auto clip = AudioClip::Create("hiss", 22050, 1, 22050);
+        std::vector<float> pcm(22050, 0.1f);
+        clip->SetData(pcm, 0);
+        sound->clip = static_cast<AudioClip*>(Runtime::Current().resources().Add("hiss", std::move(clip)));
+        sound->loop = true;
         turbo->audioSource = sound;
         turbo->SetTarget(body);
         turbo->Initialize();
