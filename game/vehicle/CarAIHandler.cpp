@@ -97,7 +97,7 @@ void CarAIHandler::Accelerating(float step) {
     const float k = Mathf::Clamp01(step);
     car->gasInput = Mathf::Lerp(car->gasInput, gasInput, k);
     car->brakeInput = brakeInput;
-    auto* body = car->rigid.Get();
+    auto* body = car->rigid.Get() ? car->rigid.Get() : car->GetComponent<Rigidbody>();
     if (!body) return;
     if (isBoosting) {
         body->SetVelocity(Vec3::ClampMagnitude(body->velocity(), car->speed / 3.6f * boostMul));

@@ -3,6 +3,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "game/vehicle/KVD_CarBuilder.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
+#include "game/vehicle/KVD_WheelCollider.hpp"
 
 void KVD_CarController::RespawnAI() {
     isFollowingPath = false;
