@@ -8,6 +8,7 @@
 #include "content/ViewTestScene.hpp"
 #include "content/track/TrackPiecesScene.hpp"
 #include "content/vehicle/DriveTestScene.hpp"
+#include "content/vehicle/RaceTestScene.hpp"
 #include "engine/core/Runtime.hpp"
 #include "game/ads/MainThreadDispatcher.hpp"
 
@@ -20,6 +21,7 @@ void RegisterScenes() {
     });
     RegisterViewTestScene();
     RegisterDriveTestScene();
+    RegisterRaceTestScene();
     RegisterTrackPiecesScene();
     RegisterAdsOverlayScenes();
     RegisterWalkTestScene();
