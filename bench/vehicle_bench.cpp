@@ -21,6 +21,7 @@
 #include "engine/physics/MeshCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/WheelCollider.hpp"
+#include "engine/render/Camera.hpp"
 #include "game/foundation/config/NamedAsset.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
 #include "game/vehicle/KVD_WheelCollider.hpp"
@@ -101,7 +102,7 @@ BENCHMARK(BM_CarFigures)->Iterations(1)->Unit(benchmark::kSecond);
 constexpr int kCars = 6;
 constexpr int kWarmFrames = 120;
 
-// The game: six cars on the DriveTest track, following its path at full gas.
+// The game: six cars on the DriveTest track, following its path at full gas (held near 90 km/h).
 struct GameRun {
     test::Runtime rt;
     std::vector<KVD_CarController*> cars;
@@ -111,6 +112,8 @@ struct GameRun {
         rt.runtime().LoadScene("DriveTest");
         rt.Step(1.0 / 60);
         if (auto* d = FindFirstObjectOfType<content::KeyboardCarDriver>()) d->SetEnabled(false);
+        // The step is what is compared: no camera draws (culling the track's renderers would dominate).
+        if (auto* camera = FindFirstObjectOfType<Camera>()) camera->sceneObject().SetActive(false);
         const auto& start = content::DriveTestPlaces().pieceStart[content::DriveTestLayout::Approach];
         std::vector<FollowPoint> points;
         if (auto* first = content::DriveTestCar()) {

@@ -1,6 +1,7 @@
 #include "content/Content.hpp"
 
 #include "content/AdsOverlayScene.hpp"
+#include "content/AdsStandInScene.hpp"
 #include "content/FoundationContent.hpp"
 #include "content/ServicesContent.hpp"
 #include "content/characters/CharacterContent.hpp"
@@ -24,6 +25,7 @@ void RegisterScenes() {
     RegisterRaceTestScene();
     RegisterTrackPiecesScene();
     RegisterAdsOverlayScenes();
+    RegisterAdsStandInScenes();
     RegisterWalkTestScene();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Templates.hpp"
 #include "game/ads/BaseOverriderNetwork.hpp"
 #include "game/ads/MDRController.hpp"
+#include "game/ads/MDRTableGUI.hpp"
 #include "game/ads/Network/AdMobNetworkManager.hpp"
 #include "game/ads/Network/MaxNetworkManager.hpp"
 #include "game/services/GameServicesBridge.hpp"
@@ -43,6 +44,8 @@ Mediora::BaseOverriderNetwork* BuildAds() {
     });
     if (auto list = eng::Runtime::Current().resources().ReadJson("AdNetworkList"))
         controller->textAssetADSDefault = list->dump();
+    // The ad debug table, when "DrawDebugAds" or drawDebugGUI asks for it.
+    Mediora::Internal::MDRTableGUI::Install();
     auto* builder = object->AddComponent<Mediora::BaseOverriderNetwork>();
     builder->controller = controller;
     return builder;

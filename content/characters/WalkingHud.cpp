@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "content/UiElements.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -36,16 +37,6 @@ std::shared_ptr<Sprite> Disc() {
     auto sprite = Sprite::Create(tex);
     cached = sprite;
     return sprite;
-}
-
-RectTransform* Element(const char* name, Transform& parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    auto* o = SceneObject::Create(name, &parent);
-    auto* rt = o->AddComponent<RectTransform>();
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
 }
 
 Image* Disc(const char* name, Transform& parent, Vector2 anchor, Vector2 position, float diameter, Color color) {

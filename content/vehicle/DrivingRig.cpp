@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/track/TrackMeshes.hpp"
+#include "content/UiElements.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
@@ -28,16 +29,6 @@ using namespace eng;
 
 namespace content {
 namespace {
-
-RectTransform* Element(const std::string& name, Transform& parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    auto* o = SceneObject::Create(name, &parent);
-    auto* rt = o->AddComponent<RectTransform>();
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
-}
 
 Text* Label(const std::string& name, Transform& parent, const std::string& text, int size, Vector2 anchor = {0.5f, 0.5f},
             Vector2 position = {0, 0}, Vector2 box = {260, 90}) {

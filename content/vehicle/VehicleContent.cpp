@@ -119,8 +119,8 @@ void InstallEffects() {
     AddLoop("sfx_skid_asphalt", 0.5, SquealAsphalt);
     AddLoop("sfx_skid_grass", 0.5, RumbleGrass);
 
-    ParticleTemplate("FX_TyreSmoke", Color(0.85f, 0.85f, 0.85f, 0.5f), Color(0.6f, 0.6f, 0.6f, 0.35f), 30, 0.8f, 0.6f,
-                     1.2f, "Particles/Standard Unlit");
+    ParticleTemplate("FX_TyreSmoke", Color(0.85f, 0.85f, 0.85f, 0.3f), Color(0.6f, 0.6f, 0.6f, 0.2f), 10, 0.5f, 0.6f,
+                     0.9f, "Particles/Standard Unlit");
     ParticleTemplate("FX_GroundDust", Color(0.55f, 0.45f, 0.3f, 0.6f), Color(0.4f, 0.33f, 0.2f, 0.4f), 40, 0.7f, 1.2f,
                      0.9f, "Particles/Standard Unlit");
     SceneObject* contact = ParticleTemplate("FX_ContactSpark", Color(1, 0.8f, 0.3f, 1), Color(1, 0.5f, 0.1f, 1), 0,

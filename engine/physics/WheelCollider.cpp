@@ -90,7 +90,7 @@ constexpr float kHoldSpeed = 1.f;
 // so the push out never throws the body.
 constexpr float kBumpRecovery = 0.3f;
 constexpr float kBumpRecoverySpeed = 0.5f;
-constexpr int kBumpIterations = 8;
+constexpr int kSolverIterations = 8;
 constexpr int kSpinSubsteps = 10;
 
 float Sign(float v) { return v > 0 ? 1.f : (v < 0 ? -1.f : 0.f); }
@@ -150,7 +150,7 @@ void WorldImpl::SimulateWheels(float dt) {
         if (!body.body->isActive() && !driven) continue;
         if (driven) body.body->activate(true);
         contacts.assign(body.wheels.size(), WheelContact());
-        for (size_t i = 0; i < body.wheels.size(); ++i) SenseGround(*body.wheels[i], body, contacts[i], dt);
+        for (size_t i = 0; i < body.wheels.size(); ++i) SenseGround(*body.wheels[i], body, contacts[i]);
         SolveContacts(body, contacts, dt);
         for (auto& c : contacts) {
             WheelCollider::State& st = c.wheel->state();
@@ -166,8 +166,7 @@ void WorldImpl::SimulateWheels(float dt) {
     }
 }
 
-void WorldImpl::SenseGround(WheelCollider& w, BodyRecord& body, WheelContact& c, float dt) {
-    (void)dt;
+void WorldImpl::SenseGround(WheelCollider& w, BodyRecord& body, WheelContact& c) {
     WheelCollider::State& st = w.state();
     Transform& t = w.transform();
     btVector3 up = ToBt(t.up());
@@ -252,7 +251,7 @@ void WorldImpl::SolveContacts(BodyRecord& body, std::vector<WheelContact>& conta
         if (c.grounded) push(c, c.up * (c.load * dt));
 
     std::vector<float> bump(contacts.size(), 0.f);
-    for (int it = 0; it < kBumpIterations; ++it)
+    for (int it = 0; it < kSolverIterations; ++it)
         for (size_t i = 0; i < contacts.size(); ++i) {
             WheelContact& c = contacts[i];
             if (!c.grounded || c.extension > 0) continue;
@@ -279,7 +278,7 @@ void WorldImpl::SolveContacts(BodyRecord& body, std::vector<WheelContact>& conta
         any = true;
     }
     if (!any) return;
-    for (int it = 0; it < kBumpIterations; ++it)
+    for (int it = 0; it < kSolverIterations; ++it)
         for (size_t i = 0; i < contacts.size(); ++i) {
             WheelContact& c = contacts[i];
             if (c.hold <= 0) continue;

@@ -38,7 +38,7 @@ struct WheelHit {
     Vector3 normal{0.f};
     Vector3 forwardDir{0.f};
     Vector3 sidewaysDir{0.f};
-    float force = 0.f;         // suspension force, newtons
+    float force = 0.f;         // suspension and bump stop force along the normal, newtons
     float forwardSlip = 0.f;   // (rim speed - ground speed) / ground speed along the wheel
     float sidewaysSlip = 0.f;  // lateral ground speed / forward ground speed
     Ref<Collider> collider;
@@ -62,10 +62,11 @@ struct WheelColliderSettings {
     bool operator==(const WheelColliderSettings&) const = default;
 };
 
-// A ray-cast wheel on a child of a body. Each fixed step it casts from its centre down the
-// object's -up over suspensionDistance + radius, pushes the body up with the suspension and
-// along the ground with its tyre forces, and spins under motor, brake, ground and damping
-// torques.
+// A ray-cast wheel on a child of a body. Each fixed step it casts down the object's -up from the
+// top of the fully compressed wheel to the bottom of the fully extended one, pushes the body up
+// with the suspension (and a bump stop at the end of the travel) and along the ground with its
+// tyre forces (forward and sideways grip shared under combined slip; static grip when slow), and
+// spins under motor, brake, ground and damping torques.
 class WheelCollider : public Component, public WheelColliderSettings {
 public:
     WheelCollider() = default;

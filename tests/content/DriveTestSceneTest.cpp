@@ -153,3 +153,15 @@ TEST_F(DriveTest, LeftAloneAfterDrivingItComesToRestUpright) {
     EXPECT_TRUE(resting());
     EXPECT_GT(car->transform().up().y, 0.98f);
 }
+
+TEST_F(DriveTest, TheWheelModelsRideOnTheWheels) {
+    rt.Steps(5, 1.0 / 60);
+    for (auto* t : {car->FrontLeftWheelTransform.Get(), car->RearRightWheelTransform.Get()}) {
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(t->sceneObject().activeInHierarchy());
+        Vector3 local = car->transform().InverseTransformPoint(t->position());
+        std::printf("wheel model at (%.2f %.2f %.2f)\n", local.x, local.y, local.z);
+        EXPECT_GT(std::abs(local.x), 0.7f);
+        EXPECT_LT(local.y, 0.f);
+    }
+}

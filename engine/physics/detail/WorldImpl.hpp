@@ -158,7 +158,7 @@ struct WorldImpl {
     void UpdateJointFrames(JointRecord& rec);
     void ApplyDrives(float dt);
     void SimulateWheels(float dt);
-    void SenseGround(WheelCollider& wheel, BodyRecord& body, WheelContact& contact, float dt);
+    void SenseGround(WheelCollider& wheel, BodyRecord& body, WheelContact& contact);
     void SolveContacts(BodyRecord& body, std::vector<WheelContact>& contacts, float dt);
     void Grip(BodyRecord& body, WheelContact& contact, float dt);
     void FilterContacts();  // after the narrow phase, before the solver
