@@ -132,7 +132,7 @@ TEST_F(CarAI, CyclesDrawANewLaneFactorEvery1_2sAndANewGasEvery3_3s) {
 }
 
 TEST_F(CarAI, StuckFor8sOfFrameTimeRespawnsAtThePlayersCheckpointAndStartsAgain) {
-    config.accelerationCycle = 1000;  // no gas pulse: the car stays put
+    handler->accelerationTimeCycle = 1000;  // no gas pulse: the car stays put
     track->hasCheckPoint = true;
     track->checkPoint = {Vector3(0, 0, 100), Quat::identity, ground};
     handler->canDrive = true;
