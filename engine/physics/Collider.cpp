@@ -9,7 +9,7 @@
 namespace eng {
 
 Collider::Collider(const Collider& other)
-    : Component(other), sharedMaterial_(other.sharedMaterial_), enabled_(other.enabled_), isTrigger_(other.isTrigger_) {}
+    : Component(other), ColliderSettings(other) {}
 
 Collider::~Collider() {
     if (native_)

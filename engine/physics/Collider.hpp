@@ -12,9 +12,19 @@ namespace detail {
 struct ColliderRecord;
 }
 
+// What every collider is set to; copies take all of it (a shape's own size is copied with its class).
+struct ColliderSettings {
+    bool operator==(const ColliderSettings&) const = default;
+
+protected:
+    PhysicMaterialRef sharedMaterial_;
+    bool enabled_ = true;
+    bool isTrigger_ = false;
+};
+
 // A collision shape on a scene object. Colliders on an object with a body, or below it, form
 // that body's shape; the others are static.
-class Collider : public Component {
+class Collider : public Component, public ColliderSettings {
 public:
     Collider() = default;
     // A copy takes the settings, never the native shape.
@@ -51,9 +61,6 @@ protected:
 private:
     void Refresh();
     detail::ColliderRecord* native_ = nullptr;
-    PhysicMaterialRef sharedMaterial_;
-    bool enabled_ = true;
-    bool isTrigger_ = false;
     bool live_ = false;  // between the enable and disable steps
 };
 

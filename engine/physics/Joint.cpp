@@ -14,13 +14,7 @@ using detail::ToBt;
 using detail::ToEng;
 
 Joint::Joint(const Joint& other)
-    : Component(other),
-      connectedBody_(other.connectedBody_),
-      anchor_(other.anchor_),
-      connectedAnchor_(other.connectedAnchor_),
-      axis_(other.axis_),
-      autoConfigureConnectedAnchor_(other.autoConfigureConnectedAnchor_),
-      enableCollision_(other.enableCollision_) {}
+    : Component(other), JointSettings(other) {}
 
 Joint::~Joint() {
     if (native_)

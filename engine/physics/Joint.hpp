@@ -38,10 +38,23 @@ struct JointMotor {
     float force = 0.f;
 };
 
+// What every joint is set to; copies take all of it (a kind's own settings are copied with its class).
+struct JointSettings {
+    bool operator==(const JointSettings&) const = default;
+
+protected:
+    Ref<Rigidbody> connectedBody_;
+    Vector3 anchor_{0.f};
+    Vector3 connectedAnchor_{0.f};
+    Vector3 axis_{1.f, 0.f, 0.f};
+    bool autoConfigureConnectedAnchor_ = true;
+    bool enableCollision_ = false;
+};
+
 // Ties the body on this object to connectedBody, or to the world when that is null. Anchors are
 // in the local space of their object; without a connected body the connected anchor is a world
 // point. The joint is built when both bodies are in the simulation.
-class Joint : public Component {
+class Joint : public Component, public JointSettings {
 public:
     Joint() = default;
     Joint(const Joint& other);
@@ -79,12 +92,6 @@ protected:
 
 private:
     detail::JointRecord* native_ = nullptr;
-    Ref<Rigidbody> connectedBody_;
-    Vector3 anchor_{0.f};
-    Vector3 connectedAnchor_{0.f};
-    Vector3 axis_{1.f, 0.f, 0.f};
-    bool autoConfigureConnectedAnchor_ = true;
-    bool enableCollision_ = false;
 };
 
 // Holds the two bodies in their relative pose.

@@ -11,16 +11,7 @@ using detail::ToEng;
 
 Rigidbody::Rigidbody(const Rigidbody& other)
     : Component(other),
-      mass_(other.mass_),
-      drag_(other.drag_),
-      angularDrag_(other.angularDrag_),
-      maxAngularVelocity_(other.maxAngularVelocity_),
-      useGravity_(other.useGravity_),
-      isKinematic_(other.isKinematic_),
-      hasCustomCom_(other.hasCustomCom_),
-      constraints_(other.constraints_),
-      collisionDetectionMode_(other.collisionDetectionMode_),
-      customCom_(other.customCom_),
+      RigidbodySettings(other),
       velocity_(other.velocity()),
       angularVelocity_(other.angularVelocity()) {}
 

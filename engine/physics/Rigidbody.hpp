@@ -9,10 +9,27 @@ namespace detail {
 struct BodyRecord;
 }
 
+// What a body is set to, read and written through the body's methods; copies take all of it.
+struct RigidbodySettings {
+    bool operator==(const RigidbodySettings&) const = default;
+
+protected:
+    float mass_ = 1.f;
+    float drag_ = 0.f;
+    float angularDrag_ = 0.05f;
+    float maxAngularVelocity_ = 7.f;
+    bool useGravity_ = true;
+    bool isKinematic_ = false;
+    bool hasCustomCom_ = false;
+    RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
+    CollisionDetectionMode collisionDetectionMode_ = CollisionDetectionMode::Discrete;
+    Vector3 customCom_{0.f};
+};
+
 // A simulated body on a scene object. Its shape is the colliders on its object and below it
 // (down to the next body). The engine writes its pose back to the transform after each fixed
 // step and takes a moved transform as a teleport before the next.
-class Rigidbody : public Component {
+class Rigidbody : public Component, public RigidbodySettings {
 public:
     Rigidbody() = default;
     // A copy takes the settings and the velocities, never the native body.
@@ -83,16 +100,6 @@ public:
 
 private:
     detail::BodyRecord* native_ = nullptr;
-    float mass_ = 1.f;
-    float drag_ = 0.f;
-    float angularDrag_ = 0.05f;
-    float maxAngularVelocity_ = 7.f;
-    bool useGravity_ = true;
-    bool isKinematic_ = false;
-    bool hasCustomCom_ = false;
-    RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
-    CollisionDetectionMode collisionDetectionMode_ = CollisionDetectionMode::Discrete;
-    Vector3 customCom_{0.f};
     // Kept while the body is not in the simulation.
     Vector3 velocity_{0.f};
     Vector3 angularVelocity_{0.f};

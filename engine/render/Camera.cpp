@@ -14,29 +14,7 @@ namespace eng {
 
 Camera::Camera() = default;
 
-Camera::Camera(const Camera& o)
-    : Behaviour(o),
-      fieldOfView(o.fieldOfView),
-      nearClipPlane(o.nearClipPlane),
-      farClipPlane(o.farClipPlane),
-      orthographic(o.orthographic),
-      orthographicSize(o.orthographicSize),
-      clearFlags(o.clearFlags),
-      backgroundColor(o.backgroundColor),
-      cullingMask(o.cullingMask),
-      depth(o.depth),
-      rect(o.rect),
-      targetTexture(o.targetTexture),
-      depthTextureMode(o.depthTextureMode),
-      layerCullDistances(o.layerCullDistances),
-      layerCullSpherical(o.layerCullSpherical),
-      allowHDR(o.allowHDR),
-      allowMSAA(o.allowMSAA),
-      replacementShader_(o.replacementShader_),
-      replacementTag_(o.replacementTag_),
-      customProjection_(o.customProjection_),
-      hasCustomProjection_(o.hasCustomProjection_),
-      aspect_(o.aspect_) {}
+Camera::Camera(const Camera& o) : Behaviour(o), CameraSettings(o), view_(o.view_) {}
 
 Rect Camera::pixelRect() const {
     float w = static_cast<float>(targetTexture ? targetTexture->width() : RenderSystem::ScreenWidth());
@@ -50,13 +28,13 @@ int Camera::pixelWidth() const { return static_cast<int>(pixelRect().width); }
 int Camera::pixelHeight() const { return static_cast<int>(pixelRect().height); }
 
 float Camera::aspect() const {
-    if (aspect_ > 0.f) return aspect_;
+    if (view_.aspect > 0.f) return view_.aspect;
     Rect r = pixelRect();
     return r.height > 0.f ? r.width / r.height : 1.f;
 }
 
 Matrix4x4 Camera::projectionMatrix() const {
-    if (hasCustomProjection_) return customProjection_;
+    if (view_.hasCustomProjection) return view_.customProjection;
     float n = std::max(nearClipPlane, 1e-4f), f = std::max(farClipPlane, n + 1e-3f);
     if (orthographic) {
         float h = orthographicSize, w = orthographicSize * aspect();
@@ -159,13 +137,13 @@ int Camera::commandBufferCount() const {
 }
 
 void Camera::SetReplacementShader(std::shared_ptr<Shader> shader, std::string tag) {
-    replacementShader_ = std::move(shader);
-    replacementTag_ = std::move(tag);
+    view_.replacementShader = std::move(shader);
+    view_.replacementTag = std::move(tag);
 }
 
 void Camera::ResetReplacementShader() {
-    replacementShader_.reset();
-    replacementTag_.clear();
+    view_.replacementShader.reset();
+    view_.replacementTag.clear();
 }
 
 void Camera::Render() { RenderSystem::Current().RenderCamera(*this); }

@@ -49,12 +49,8 @@ public:
 // A view into the scene. The engine's space is left-handed: the camera looks along its +z.
 // Viewport points run (0, 0) bottom-left to (1, 1) top-right; screen points are pixels of the
 // target from the bottom-left; the z of both is the distance in front of the camera.
-class Camera : public Behaviour {
-public:
-    Camera();
-    // Copies take the settings; command lists stay with the original.
-    Camera(const Camera& other);
-
+// What a camera is set to; copies of a camera take all of it.
+struct CameraSettings {
     float fieldOfView = 60.f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.f;
@@ -77,17 +73,26 @@ public:
     bool allowHDR = false;
     bool allowMSAA = false;
 
+    bool operator==(const CameraSettings&) const = default;
+};
+
+class Camera : public Behaviour, public CameraSettings {
+public:
+    Camera();
+    // Copies take the settings; command lists stay with the original.
+    Camera(const Camera& other);
+
     // Target size in pixels and this camera's part of it.
     Rect pixelRect() const;
     int pixelWidth() const;
     int pixelHeight() const;
     float aspect() const;
-    void SetAspect(float value) { aspect_ = value; }
-    void ResetAspect() { aspect_ = 0.f; }
+    void SetAspect(float value) { view_.aspect = value; }
+    void ResetAspect() { view_.aspect = 0.f; }
 
     Matrix4x4 projectionMatrix() const;
-    void SetProjectionMatrix(const Matrix4x4& m) { customProjection_ = m, hasCustomProjection_ = true; }
-    void ResetProjectionMatrix() { hasCustomProjection_ = false; }
+    void SetProjectionMatrix(const Matrix4x4& m) { view_.customProjection = m, view_.hasCustomProjection = true; }
+    void ResetProjectionMatrix() { view_.hasCustomProjection = false; }
     // World to camera space (+z forward) and back.
     Matrix4x4 worldToCameraMatrix() const;
     Matrix4x4 cameraToWorldMatrix() const;
@@ -116,8 +121,8 @@ public:
     // the tag (only the shader's name is known here, so the tag is recorded for backends).
     void SetReplacementShader(std::shared_ptr<Shader> shader, std::string tag);
     void ResetReplacementShader();
-    const std::shared_ptr<Shader>& replacementShader() const { return replacementShader_; }
-    const std::string& replacementTag() const { return replacementTag_; }
+    const std::shared_ptr<Shader>& replacementShader() const { return view_.replacementShader; }
+    const std::string& replacementTag() const { return view_.replacementTag; }
 
     // Renders this camera now, with its hooks and passes, into its target.
     void Render();
@@ -133,11 +138,14 @@ public:
 
 private:
     std::array<std::vector<std::shared_ptr<CommandBuffer>>, kCameraEventCount> buffers_;
-    std::shared_ptr<Shader> replacementShader_;
-    std::string replacementTag_;
-    Matrix4x4 customProjection_{1.f};
-    bool hasCustomProjection_ = false;
-    float aspect_ = 0.f;
+    // Set through methods, copied with the settings.
+    struct View {
+        std::shared_ptr<Shader> replacementShader;
+        std::string replacementTag;
+        Matrix4x4 customProjection{1.f};
+        bool hasCustomProjection = false;
+        float aspect = 0.f;
+    } view_;
 };
 
 }  // namespace eng

@@ -11,10 +11,7 @@ namespace eng {
 
 Renderer::Renderer(const Renderer& other)
     : Component(other),
-      shadowCastingMode(other.shadowCastingMode),
-      receiveShadows(other.receiveShadows),
-      sortingOrder(other.sortingOrder),
-      sortingLayerID(other.sortingLayerID),
+      RendererSettings(other),
       materials_(other.materials_),
       ownsMaterial_(other.materials_.size(), false),
       block_(other.block_),

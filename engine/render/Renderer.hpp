@@ -19,7 +19,16 @@ enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
 // Shared materials are shared with every other user; material()/materials() give this renderer
 // its own copies on first use. Property blocks (whole renderer, or one per material index) are
 // drawn over the materials' values.
-class Renderer : public Component {
+struct RendererSettings {
+    ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
+    bool receiveShadows = true;
+    int sortingOrder = 0;
+    int sortingLayerID = 0;
+
+    bool operator==(const RendererSettings&) const = default;
+};
+
+class Renderer : public Component, public RendererSettings {
 public:
     Renderer() = default;
     // Copies share the materials (instances included) and take the blocks and settings.
@@ -29,11 +38,6 @@ public:
     void SetEnabled(bool value) { enabled_ = value; }
     // Drawn by some camera in the last rendered frame.
     bool isVisible() const { return visible_; }
-
-    ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
-    bool receiveShadows = true;
-    int sortingOrder = 0;
-    int sortingLayerID = 0;
 
     const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);

@@ -10,10 +10,7 @@ namespace eng {
 
 SkinnedMeshRenderer::SkinnedMeshRenderer(const SkinnedMeshRenderer& other)
     : Renderer(other),
-      sharedMesh(other.sharedMesh),
-      bones(other.bones),
-      rootBone(other.rootBone),
-      updateWhenOffscreen(other.updateWhenOffscreen),
+      SkinnedMeshSettings(other),
       localBounds_(other.localBounds_),
       hasLocalBounds_(other.hasLocalBounds_) {}
 

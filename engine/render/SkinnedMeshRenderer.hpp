@@ -9,15 +9,20 @@
 namespace eng {
 
 // A mesh bent by bones: each vertex follows up to four bone transforms through the mesh's bind poses.
-class SkinnedMeshRenderer : public Renderer {
-public:
-    SkinnedMeshRenderer() = default;
-    SkinnedMeshRenderer(const SkinnedMeshRenderer& other);
-
+struct SkinnedMeshSettings {
     std::shared_ptr<Mesh> sharedMesh;
     std::vector<Ref<Transform>> bones;
     Ref<Transform> rootBone;
     bool updateWhenOffscreen = false;
+
+    bool operator==(const SkinnedMeshSettings&) const = default;
+};
+
+class SkinnedMeshRenderer : public Renderer, public SkinnedMeshSettings {
+public:
+    SkinnedMeshRenderer() = default;
+    // Copies take the settings; the posed mesh is made afresh.
+    SkinnedMeshRenderer(const SkinnedMeshRenderer& other);
     // Box around the mesh in the root bone's space; taken from the mesh when never set.
     Bounds localBounds() const;
     void SetLocalBounds(const Bounds& b) { localBounds_ = b, hasLocalBounds_ = true; }

@@ -9,14 +9,10 @@
 namespace eng {
 
 RectTransform::RectTransform(const RectTransform& other)
-    : Component(other),
-      anchorMin_(other.anchorMin_),
-      anchorMax_(other.anchorMax_),
-      pivot_(other.pivot_),
-      sizeDelta_(other.sizeDelta_),
-      anchoredPosition_(other.anchoredPosition()),
-      written_(other.written_),
-      hasWritten_(other.hasWritten_) {}
+    : Component(other), RectTransformSettings(other) {
+    // Takes in a move of the original's Transform that its settings have not seen yet.
+    anchoredPosition_ = other.anchoredPosition();
+}
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform().parent();

@@ -7,11 +7,25 @@
 
 namespace eng {
 
+// The layout a rectangle is set to; copies take all of it.
+struct RectTransformSettings {
+    bool operator==(const RectTransformSettings&) const = default;
+
+protected:
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    Vector2 sizeDelta_{100, 100};
+    mutable Vector2 anchoredPosition_{0, 0};
+    mutable Vector2 written_{0, 0};  // local x, y last written into the Transform
+    mutable bool hasWritten_ = false;
+};
+
 // The rectangle of a UI element inside its parent's rectangle: anchors (fractions of the parent
 // rectangle), a pivot (fraction of its own), the pivot's position relative to the anchors, and the
 // size beyond what the anchors span. It drives the object's Transform local x and y; a move made on
 // the Transform directly is taken back into the anchored position, so both views stay one.
-class RectTransform : public Component {
+class RectTransform : public Component, public RectTransformSettings {
 public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
@@ -61,13 +75,6 @@ private:
         Write();
     }
 
-    Vector2 anchorMin_{0.5f, 0.5f};
-    Vector2 anchorMax_{0.5f, 0.5f};
-    Vector2 pivot_{0.5f, 0.5f};
-    Vector2 sizeDelta_{100, 100};
-    mutable Vector2 anchoredPosition_{0, 0};
-    mutable Vector2 written_{0, 0};  // local x, y last written into the Transform
-    mutable bool hasWritten_ = false;
 };
 
 // Screen and local coordinates. Canvases draw over the screen, so no camera is involved.

@@ -3,6 +3,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "engine/core/Templates.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "tests/engine/ui/UIScene.hpp"
 #include "tests/support/TestRuntime.hpp"
@@ -148,3 +149,19 @@ TEST_F(RectTransformTest, InstantiatedCopyKeepsTheLayout) {
 }
 
 }  // namespace
+
+// A copy of a template takes the whole layout its rectangle is set to.
+TEST(RectTransformCopy, KeepsEverySetting) {
+    test::Runtime rt;
+    auto* tpl = Templates::Create("panel");
+    auto* rect = tpl->AddComponent<RectTransform>();
+    rect->SetAnchors({0.1f, 0.2f}, {0.7f, 0.9f});
+    rect->SetPivot({0, 1});
+    rect->SetSizeDelta({30, 40});
+    rect->SetAnchoredPosition({5, -6});
+    ASSERT_FALSE(static_cast<const RectTransformSettings&>(*rect) == RectTransformSettings{});
+    auto* copy = Instantiate(*rect);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(static_cast<const RectTransformSettings&>(*copy) == static_cast<const RectTransformSettings&>(*rect));
+    EXPECT_EQ(copy->anchoredPosition(), Vector2(5, -6));
+}
