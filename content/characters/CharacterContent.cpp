@@ -2,6 +2,7 @@
 
 #include "content/characters/CharacterAnimations.hpp"
 #include "content/characters/HumanoidModel.hpp"
+#include "content/characters/RagdollContent.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/core/Templates.hpp"
 #include "game/character/IKDriverAnimateProxy.hpp"
@@ -51,6 +52,7 @@ void BuildCharacter(int index, const CharacterDef& def) {
     config->cameraLookTarget = &lookTarget->transform();
     config->boneTransform = animator->GetBoneTransform(eng::HumanBodyBones::Hips);
     config->collisionHeight = 1.8f * def.look.scale;
+    config->ragdollPrefab = BuildRagdollTemplate(std::string(def.name) + "_Ragdoll", *root);
 }
 
 }  // namespace

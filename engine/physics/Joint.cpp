@@ -167,8 +167,8 @@ void WorldImpl::BuildJoint(JointRecord& rec) {
     }
     rec.basisA = BasisFrom(x, y);
     // The rest pose is the pose the bodies have now.
-    rec.basisB = btMatrix3x3(rotB.inverse() * rotA) * rec.basisA;
-    rec.restRelative = rotB.inverse() * rotA;
+    rec.restRelative = cfg && cfg->hasRestRotation() ? ToBt(cfg->restRotation()).normalized() : rotB.inverse() * rotA;
+    rec.basisB = btMatrix3x3(rec.restRelative) * rec.basisA;
 
     Vector3 anchorWorld = rec.a->rb->transform().TransformPoint(j.anchor());
     if (j.autoConfigureConnectedAnchor())

@@ -165,6 +165,12 @@ public:
     void SetSlerpDrive(JointDrive value) { slerpDrive_ = value; }
     Quaternion targetRotation() const { return targetRotation_; }
     void SetTargetRotation(Quaternion value) { targetRotation_ = value; }
+    // The relation inverse(connected rotation) x own rotation at which limits and drive read zero.
+    // Unset, the joint takes the pose the bodies have when it is built; a ragdoll sets it so a joint
+    // built mid-fall keeps the rest pose it was designed in.
+    bool hasRestRotation() const { return hasRestRotation_; }
+    Quaternion restRotation() const { return restRotation_; }
+    void SetRestRotation(Quaternion value) { restRotation_ = value; hasRestRotation_ = true; Rebuild(); }
 
 private:
     void SetMotion(int index, ConfigurableJointMotion m) { motion_[index] = m; Rebuild(); }
@@ -182,6 +188,8 @@ private:
     RotationDriveMode rotationDriveMode_ = RotationDriveMode::XYAndZ;
     JointDrive slerpDrive_{0.f, 0.f, std::numeric_limits<float>::max()};
     Quaternion targetRotation_{1.f, 0.f, 0.f, 0.f};
+    Quaternion restRotation_{1.f, 0.f, 0.f, 0.f};
+    bool hasRestRotation_ = false;
 };
 
 }  // namespace eng

@@ -160,7 +160,9 @@ TEST_F(Walker, FallingOffAnEdgeSwitchesToTheRagdoll) {
     auto* ragdollObject = SceneObject::Create("Ragdoll");
     auto* muscleBody = SceneObject::Create("Muscle", &ragdollObject->transform())->AddComponent<Rigidbody>();
     auto* ragdoll = ragdollObject->AddComponent<RagdollController>();
-    ragdoll->muscles.push_back({muscleBody});
+    MuscleLite muscle;
+    muscle.rigidbody = muscleBody;
+    ragdoll->muscles.push_back(muscle);
     ragdollObject->SetActive(false);
     Make({0, 0, 0}, 90);
     walker->ragdollController = ragdoll;
