@@ -8,6 +8,7 @@
 #include "content/characters/WalkTestScene.hpp"
 #include "content/ViewTestScene.hpp"
 #include "content/track/TrackPiecesScene.hpp"
+#include "content/track/TrackScene.hpp"
 #include "content/vehicle/DriveTestScene.hpp"
 #include "content/vehicle/RaceTestScene.hpp"
 #include "engine/core/Runtime.hpp"
@@ -27,6 +28,7 @@ void RegisterScenes() {
     RegisterAdsOverlayScenes();
     RegisterAdsStandInScenes();
     RegisterWalkTestScene();
+    RegisterTrackScene();
 }
 
 void Install() {
