@@ -25,6 +25,18 @@ AppOptions ParseOptions(int argc, char** argv) {
                 if (ec != std::errc() || p != v->data() + v->size() || n < 0) o.error = "--frames needs a number";
                 else o.frames = n;
             }
+        } else if (a == "--mode") {
+            if (auto v = value(i, "--mode")) {
+                if (*v != "Track" && *v != "Ramp") o.error = "--mode needs Track or Ramp";
+                else o.mode = *v;
+            }
+        } else if (a == "--level") {
+            if (auto v = value(i, "--level")) {
+                int n = 0;
+                auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+                if (ec != std::errc() || p != v->data() + v->size() || n < 1) o.error = "--level needs a number from 1";
+                else o.level = n;
+            }
         } else if (a == "--data-dir") {
             if (auto v = value(i, "--data-dir")) o.dataDir = *v;
         } else if (a == "--scene") {

@@ -11,6 +11,8 @@ struct AppOptions {
     std::string screenshot;
     std::string sdkProfile;
     bool autoplay = false;
+    std::string mode;  // --mode Track|Ramp, for the track scene
+    int level = 0;     // --level N, counted from 1; 0: not given
     int windowWidth = 960;  // --window WxH
     int windowHeight = 540;
     // --mouse-hold X,Y,FROM,TO: the left button held at (X, Y) (fractions of the window, top left 0,0)

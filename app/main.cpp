@@ -16,6 +16,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Prefs.hpp"
 #include "engine/core/Runtime.hpp"
+#include "game/modes/TrackGamePlay.hpp"
 #include "sdk/common/SdkHub.hpp"
 #include "sdk/common/SdkProfile.hpp"
 #include "sdk/firebase/CrashlyticsReporter.hpp"
@@ -45,7 +46,8 @@ void InstallStopHandlers() {
 
 const char* kUsage =
     "usage: brontix [--headless] [--frames N] [--data-dir DIR] [--scene NAME] [--screenshot FILE]\n"
-    "               [--sdk-profile FILE] [--autoplay] [--window WxH] [--mouse-hold X,Y,FROM,TO]\n";
+    "               [--sdk-profile FILE] [--autoplay] [--window WxH] [--mouse-hold X,Y,FROM,TO]\n"
+    "               [--mode Track|Ramp] [--level N]\n";
 
 bool HasDisplay() {
     const char* display = std::getenv("DISPLAY");
@@ -172,6 +174,10 @@ int main(int argc, char** argv) {
     sdk::crash::CrashReporter::Install(std::make_shared<sdk::firebase::CrashlyticsReporter>());
     content::Install();
     int status = 0;
+    // The track scene starts the level the command line names.
+    TrackGamePlay::gameMode = options.mode == "Ramp" ? BrontixMode::Ramp : BrontixMode::Track;
+    if (options.level > 0) TrackGamePlay::trackLevelIndex = options.level - 1;
+    TrackGamePlay::autoplay = options.autoplay;
     if (!options.scene.empty()) {
         if (!eng::SceneManager::Has(options.scene)) {
             eng::LogError("No scene named " + options.scene);
@@ -194,6 +200,10 @@ int main(int argc, char** argv) {
             RunHeadless(runtime, options, *stepped);
         }
         runtime.RaiseQuit();
+        if (options.autoplay && options.scene == "Track" && !TrackGamePlay::finished) {
+            eng::LogError("The automated run ended before the finish");
+            status = 1;
+        }
         // A record that did not reach the disk is a failed run, after the store's own error line.
         if (runtime.prefs().unsaved()) {
             eng::LogError("The game's data was not saved on quit");

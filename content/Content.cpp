@@ -8,7 +8,9 @@
 #include "content/characters/WalkTestScene.hpp"
 #include "content/ViewTestScene.hpp"
 #include "content/track/TrackPiecesScene.hpp"
+#include "content/track/TrackScene.hpp"
 #include "content/vehicle/DriveTestScene.hpp"
+#include "content/vehicle/RaceTestScene.hpp"
 #include "engine/core/Runtime.hpp"
 #include "game/ads/MainThreadDispatcher.hpp"
 
@@ -21,10 +23,12 @@ void RegisterScenes() {
     });
     RegisterViewTestScene();
     RegisterDriveTestScene();
+    RegisterRaceTestScene();
     RegisterTrackPiecesScene();
     RegisterAdsOverlayScenes();
     RegisterAdsStandInScenes();
     RegisterWalkTestScene();
+    RegisterTrackScene();
 }
 
 void Install() {

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/e2e/ProgramRun.hpp"
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct AutoplayCase {
+    const char* mode;
+    int level;
+};
+
+class TrackAutoplay : public ::testing::TestWithParam<AutoplayCase> {};
+
+// The automated player chooses a character, walks it to a car, gets in and drives to the finish;
+// the run ends by itself with exit 0 well inside the frame budget.
+TEST_P(TrackAutoplay, ReachesTheFinish) {
+    const AutoplayCase c = GetParam();
+    auto dir = e2e::FreshDir(std::string("track-") + c.mode + std::to_string(c.level));
+    int rc = e2e::RunProgram(std::string("--headless --scene Track --mode ") + c.mode + " --level " +
+                                 std::to_string(c.level) + " --autoplay --frames 7200 --data-dir '" +
+                                 (dir / "data").string() + "'",
+                             dir / "out.log");
+    std::string log = ReadAll(dir / "out.log");
+    EXPECT_EQ(rc, 0) << log;
+    const std::string prefix = std::string(c.mode) + " level " + std::to_string(c.level);
+    EXPECT_NE(log.find(prefix + " loaded"), std::string::npos) << log;
+    EXPECT_NE(log.find("Character TPS_Spider chosen"), std::string::npos) << log;
+    EXPECT_NE(log.find("Character entered"), std::string::npos) << log;
+    EXPECT_NE(log.find(prefix + " finished"), std::string::npos) << log;
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TrackAutoplay,
+                         ::testing::Values(AutoplayCase{"Track", 1}, AutoplayCase{"Track", 2}, AutoplayCase{"Track", 3},
+                                           AutoplayCase{"Ramp", 1}),
+                         [](const auto& info) { return std::string(info.param.mode) + std::to_string(info.param.level); });
+
+TEST(TrackRun, RejectsABadModeOrLevel) {
+    auto dir = e2e::FreshDir("track-flags");
+    EXPECT_EQ(e2e::RunProgram("--headless --scene Track --mode Fly", dir / "out.log"), 2);
+    EXPECT_EQ(e2e::RunProgram("--headless --scene Track --level 0", dir / "out.log"), 2);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
