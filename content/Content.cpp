@@ -10,6 +10,7 @@
 #include "content/track/TrackPiecesScene.hpp"
 #include "content/track/TrackScene.hpp"
 #include "content/vehicle/DriveTestScene.hpp"
+#include "content/vehicle/RaceTestScene.hpp"
 #include "engine/core/Runtime.hpp"
 #include "game/ads/MainThreadDispatcher.hpp"
 
@@ -22,6 +23,7 @@ void RegisterScenes() {
     });
     RegisterViewTestScene();
     RegisterDriveTestScene();
+    RegisterRaceTestScene();
     RegisterTrackPiecesScene();
     RegisterAdsOverlayScenes();
     RegisterAdsStandInScenes();

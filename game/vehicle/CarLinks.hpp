@@ -8,7 +8,7 @@
 //                          The car holds it as `trackGameplay` (a handle to the manager's behaviour).
 //   IDrivingHud            the driving HUD (KVDUIController): the car's StopNitro stops its nitro.
 //   ICarNitro              the nitro (TurboController) on the car's nitro child: `turboController`.
-//   ICarAIDriver           the AI driver (CarAIHandler): `carAIHandler`, its lateral factor.
+//   ICarAIDriver           the AI driver (CarAIHandler): `carAIHandler`, its lateral factor, reset and restart.
 //   ICarDamageAudio        damage, collisions, the upside-down reset and the car's sounds: a behaviour
 //                          on the car root that the controller finds at creation (`damageAudio`) and
 //                          calls where those steps belong in its own.
@@ -74,7 +74,11 @@ public:
 class ICarAIDriver {
 public:
     virtual ~ICarAIDriver() = default;
-    virtual float lateralFactor() const { return 1.f; }
+    virtual float LateralFactor() const { return 1.f; }
+    // Stops driving: no start pending, inputs zero (the respawn begins with it).
+    virtual void ResetCar() {}
+    // Drives again after the start wait with a random gas (the respawn ends with it).
+    virtual void RestartCar() {}
 };
 
 class ICarDamageAudio {

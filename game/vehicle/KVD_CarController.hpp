@@ -297,6 +297,13 @@ public:
     float GetStartLatteralOffset() const;
     float GetCurrentLateralOffset() const;
 
+    // --- AI (KVD_CarAI.cpp)
+    // Puts a stuck or fallen AI car back at the player's last checkpoint, else at its start slot,
+    // held kinematic until its driver starts it again.
+    void RespawnAI();
+    // An AI car crossed a checkpoint volume (its behaviour).
+    void AICrossCheckPoint(eng::Behaviour* checkPoint);
+
     // --- links
     ITrackGamePlayQueries* TrackQueries() const { return LinkAs<ITrackGamePlayQueries>(trackGameplay); }
     ICarNitro* Nitro() const { return LinkAs<ICarNitro>(turboController); }

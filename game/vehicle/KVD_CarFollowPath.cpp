@@ -178,5 +178,5 @@ float KVD_CarController::GetCurrentLateralOffset() const {
     if (list.empty()) return 0;
     if (index < 0 || index >= static_cast<int>(list.size())) return list.back();
     auto* ai = AIDriver();
-    return list[size_t(index)] * (ai ? ai->lateralFactor() : 1.f);
+    return list[size_t(index)] * (ai ? ai->LateralFactor() : 1.f);
 }

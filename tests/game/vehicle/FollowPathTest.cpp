@@ -19,7 +19,7 @@ public:
 class FakeAI : public Behaviour, public ICarAIDriver {
 public:
     float factor = 1;
-    float lateralFactor() const override { return factor; }
+    float LateralFactor() const override { return factor; }
 };
 
 // 201 points one metre apart along +z; `roll` turns the road's up about the path.

@@ -1,0 +1,60 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/Ref.hpp"
+#include "game/vehicle/CarLinks.hpp"
+
+class KVD_CarController;
+class CarAIHandler;
+namespace eng {
+class Collider;
+}
+
+namespace content {
+
+// What the Track play mode will answer for the cars, in the RaceTest scene: start slots, the
+// player's last checkpoint, the lanes, and the start of the rivals on the player's first gas.
+class RaceTestGamePlay : public eng::Behaviour, public ITrackGamePlayQueries {
+public:
+    struct Slot {
+        eng::Vector3 position{0.f};
+        eng::Quaternion rotation{1.f, 0.f, 0.f, 0.f};
+    };
+    std::vector<Slot> slots;
+    std::vector<CarCheckPointPlace> checkPoints;
+    std::vector<int> checkPointIndex;  // the follow point of each checkpoint
+    std::vector<float> lanes;
+    eng::Collider* landing = nullptr;
+    int finishIndex = 0;  // the follow point of the finish
+    eng::Ref<KVD_CarController> player;
+    std::vector<eng::Ref<KVD_CarController>> cars;  // slot order; the player's is first
+    int playerCheckPoint = -1;
+    bool raceStarted = false;
+    float raceTime = 0;
+    std::vector<float> finishTimes;  // per car, -1 until it finishes
+    int respawns = 0;   // of the rivals
+    float fallOutY = -1e9f;  // below this a car has left the track (a fall-out plane)
+    eng::Ref<eng::Behaviour> playerDriver;  // the keyboard driver, which puts the player back
+
+    bool IsTrackMode() const override { return true; }
+    eng::Vector3 GetCarPosition(int slot) const override;
+    eng::Quaternion GetCarRotation(int slot) const override;
+    bool GetCurrentCheckPoint(CarCheckPointPlace& place) const override;
+    eng::Collider* landingCollider() const override { return landing; }
+    const std::vector<float>& latteralOffetAIList() const override { return lanes; }
+
+    // Enables the rivals and starts them (gas 0.5..1 each).
+    void StartRace();
+    void Update() override;
+};
+
+// A headless race for tests and benchmarks: the player's car follows the path at full gas. One
+// frame at 60 a second; false once every car has finished.
+bool RaceFrame(RaceTestGamePlay& race);
+
+void RegisterRaceTestScene();
+// After a load of "RaceTest".
+RaceTestGamePlay* RaceTest();
+
+}  // namespace content
