@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/track/TrackBuilder.hpp"
+#include "content/vehicle/CarSounds.hpp"
 #include "content/vehicle/VehicleMeshes.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Runtime.hpp"
@@ -21,9 +22,11 @@
 #include "game/foundation/config/NamedAsset.hpp"
 #include "game/vehicle/CarVisualKeeper.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
+#include "game/vehicle/KVD_CarDamageAudio.hpp"
 #include "game/vehicle/KVD_Skidmarks.hpp"
 #include "game/vehicle/KVD_WheelCollider.hpp"
 #include "game/vehicle/SparkSlidingParticle.hpp"
+#include "game/vehicle/TurboController.hpp"
 #include "game/vehicle/WheelVisual.hpp"
 
 namespace content {
@@ -118,6 +121,7 @@ SceneObject* ParticleTemplate(const char* name, Color from, Color to, float rate
 void InstallEffects() {
     AddLoop("sfx_skid_asphalt", 0.5, SquealAsphalt);
     AddLoop("sfx_skid_grass", 0.5, RumbleGrass);
+    InstallCarSounds();
 
     ParticleTemplate("FX_TyreSmoke", Color(0.85f, 0.85f, 0.85f, 0.3f), Color(0.6f, 0.6f, 0.6f, 0.2f), 10, 0.5f, 0.6f,
                      0.9f, "Particles/Standard Unlit");
@@ -284,7 +288,7 @@ SceneObject* BuildCarTemplate(int number) {
     SceneObject* com = SceneObject::Create("COM", &car->transform());
     com->transform().SetLocalPosition({0, -0.2f, 0.05f});
     SceneObject* wheels = SceneObject::Create("Wheels", &car->transform());
-    SceneObject::Create("Nitro", &car->transform());
+    SceneObject* nitro = SceneObject::Create("Nitro", &car->transform());
     SceneObject::Create("Interactable", &car->transform())->AddComponent<CarInteractable>();
 
     auto* keeper = car->AddComponent<CarVisualKeeper>();
@@ -297,7 +301,16 @@ SceneObject* BuildCarTemplate(int number) {
     controller->maxspeed = s.maxspeed;
     controller->brakeTorque = s.brakeTorque;
     controller->downForceLayerCheck = GameLayers::DrivableMask;
-    controller->turboController = nullptr;
+    controller->turboController = nitro->AddComponent<TurboController>();
+    controller->engineClipOn = Resources::Load<AudioClip>("sfx_engine_on");
+    controller->engineClipOff = Resources::Load<AudioClip>("sfx_engine_off");
+    controller->engineClipIdle = Resources::Load<AudioClip>("sfx_engine_idle");
+    controller->engineStartClip = Resources::Load<AudioClip>("sfx_engine_start");
+    // Each car bends its own copy of its body meshes on hard hits.
+    controller->meshDeformable = true;
+    for (auto& r : keeper->mainRenderers)
+        if (auto* filter = r ? r->GetComponent<MeshFilter>() : nullptr) controller->deformableMeshFilters.emplace_back(filter);
+    car->AddComponent<KVD_CarDamageAudio>();
 
     const char* names[4] = {"FL", "FR", "RL", "RR"};
     const float x = s.width * 0.5f - 0.06f;
