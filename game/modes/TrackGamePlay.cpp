@@ -8,7 +8,6 @@
 #include "engine/core/Application.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/math/Quat.hpp"
-#include "engine/math/Random.hpp"
 #include "engine/math/Vector.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "game/foundation/events/TrackLevelGlobalEvent.hpp"
@@ -147,7 +146,8 @@ void TrackGamePlay::OnInteractorEnterCar() {
     if (!IsTrackMode()) return;
     for (size_t slot = 0; slot < cars.size(); ++slot)
         if (auto* rival = cars[slot].Get(); rival && rival != car) {
-            aiStartDelay_[slot] = eng::Random::Range(0.5f, 1.f);
+            // Staggered within 0.5-1 s by slot: the same start every run, so a run can be replayed.
+            aiStartDelay_[slot] = 0.5f + 0.1f * static_cast<float>(slot);
             rival->isAI = true;
         }
 }
