@@ -301,7 +301,9 @@ TEST_F(Rig, ImpactSoundsAboveTwentyFiveAtMostOnceASecond) {
         fall->totalCollisionDamage = frames[i].damage;
         fall->OnUpdate(gaps[i]);
         EXPECT_EQ(source->clip != nullptr, frames[i].sounds) << i;
-        if (frames[i].sounds) EXPECT_EQ(source->clip, strong.get());
+        if (frames[i].sounds) {
+            EXPECT_EQ(source->clip, strong.get());
+        }
     }
     // Too few clips for the pair it reads: silent, no crash.
     for (size_t n : {0u, 1u, 3u}) {
