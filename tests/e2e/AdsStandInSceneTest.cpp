@@ -21,18 +21,13 @@ class AdsStandInScene : public ::testing::TestWithParam<Case> {};
 TEST_P(AdsStandInScene, ScreenshotShowsTheStandInAd) {
     const Case& c = GetParam();
     auto dir = e2e::FreshDir(std::string("ads-") + c.scene);
-    auto shot = dir / "ad.png";
     std::string profile = std::string(BRONTIX_CONTENT_DIR) + "/sdk/quick.json";
-    int rc = e2e::RunProgramOnDisplay(std::string("--scene ") + c.scene + " --frames 300 --window 960x540 --sdk-profile '" +
-                                          profile + "' --screenshot '" + shot.string() + "' --data-dir '" +
-                                          (dir / "data").string() + "'",
-                                      dir / "out.log");
-    ASSERT_NE(rc, -1) << "xvfb-run is missing: run scripts/setup";
-    std::ifstream in(dir / "out.log");
-    std::stringstream log;
-    log << in.rdbuf();
-    ASSERT_EQ(rc, 0) << log.str();
-    e2e::Png png = e2e::ReadPng(shot);
+    auto run = e2e::ShootOnDisplay(std::string("--scene ") + c.scene + " --frames 300 --window 960x540 --sdk-profile '" +
+                                       profile + "'",
+                                   dir);
+    ASSERT_NE(run.rc, -1) << "xvfb-run is missing: run scripts/setup";
+    ASSERT_EQ(run.rc, 0) << run.log;
+    const e2e::Png& png = run.png;
     ASSERT_GT(png.width, 0);
     std::uint8_t p[3] = {};
     png.Pixel(int(c.x * float(png.width - 1)), int(c.y * float(png.height - 1)), p);

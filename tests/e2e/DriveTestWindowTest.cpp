@@ -11,23 +11,17 @@
 // HUD is drawn over the track.
 TEST(DriveTestWindow, GasButtonHeldWithTheMouseDrivesTheCar) {
     auto dir = e2e::FreshDir("drive-window");
-    auto shot = dir / "drive.png";
     // The gas button sits 190 px from the right and bottom edges of a 1920 x 1080 layout.
-    int rc = e2e::RunProgramOnDisplay("--scene DriveTest --frames 200 --window 1280x720 --mouse-hold 0.901,0.824,20,199"
-                                      " --screenshot '" + shot.string() + "' --data-dir '" + (dir / "data").string() + "'",
-                                      dir / "out.log");
-    ASSERT_NE(rc, -1) << "xvfb-run is missing: run scripts/setup";
-    std::ifstream in(dir / "out.log");
-    std::stringstream log;
-    log << in.rdbuf();
-    ASSERT_EQ(rc, 0) << log.str();
+    auto run = e2e::ShootOnDisplay("--scene DriveTest --frames 200 --window 1280x720 --mouse-hold 0.901,0.824,20,199", dir);
+    ASSERT_NE(run.rc, -1) << "xvfb-run is missing: run scripts/setup";
+    ASSERT_EQ(run.rc, 0) << run.log;
     std::smatch m;
-    std::string text = log.str();
+    const std::string& text = run.log;
     ASSERT_TRUE(std::regex_search(text, m, std::regex("DriveTest car travelled (\\d+) m, speed (\\d+) km/h"))) << text;
     EXPECT_GT(std::stoi(m[1]), 10);
     EXPECT_GT(std::stoi(m[2]), 30);
 
-    e2e::Png png = e2e::ReadPng(shot);
+    const e2e::Png& png = run.png;
     ASSERT_EQ(png.width, 1280);
     std::uint8_t p[3] = {};
     png.Pixel(1280 - 127, 720 - 160, p);  // the gas pad: green over the road

@@ -58,17 +58,11 @@ TEST(TrackPiecesScene, ScreenshotShowsPiecesInTheirColours) {
     const int width = 960, height = 540;
     auto spots = Spots(width, height);
     auto dir = e2e::FreshDir("track-pieces");
-    auto shot = dir / "pieces.png";
-    int rc = e2e::RunProgramOnDisplay("--scene TrackPieces --frames 10 --window 960x540 --screenshot '" + shot.string() +
-                                          "' --data-dir '" + (dir / "data").string() + "'",
-                                      dir / "out.log");
-    ASSERT_NE(rc, -1) << "xvfb-run is missing: run scripts/setup";
-    std::ifstream in(dir / "out.log");
-    std::stringstream log;
-    log << in.rdbuf();
-    ASSERT_EQ(rc, 0) << log.str();
-    EXPECT_EQ(log.str().find("does not compile"), std::string::npos) << log.str();
-    e2e::Png png = e2e::ReadPng(shot);
+    auto run = e2e::ShootOnDisplay("--scene TrackPieces --frames 10 --window 960x540", dir);
+    ASSERT_NE(run.rc, -1) << "xvfb-run is missing: run scripts/setup";
+    ASSERT_EQ(run.rc, 0) << run.log;
+    EXPECT_EQ(run.log.find("does not compile"), std::string::npos) << run.log;
+    const e2e::Png& png = run.png;
     ASSERT_EQ(png.width, width);
     for (const Spot& s : spots) {
         // Any pixel within two of the spot will do: edges and rounding move it a little.

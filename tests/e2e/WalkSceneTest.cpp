@@ -14,16 +14,10 @@ struct Counts {
 
 TEST(WalkScene, ScreenshotShowsTheFourCharactersAndTheJoystick) {
     auto dir = e2e::FreshDir("walk-scene");
-    auto shot = dir / "walk.png";
-    int rc = e2e::RunProgramOnDisplay("--scene WalkTest --frames 40 --window 960x540 --screenshot '" + shot.string() +
-                                          "' --data-dir '" + (dir / "data").string() + "'",
-                                      dir / "out.log");
-    ASSERT_NE(rc, -1) << "xvfb-run is missing: run scripts/setup";
-    std::ifstream in(dir / "out.log");
-    std::stringstream log;
-    log << in.rdbuf();
-    ASSERT_EQ(rc, 0) << log.str();
-    e2e::Png png = e2e::ReadPng(shot);
+    auto run = e2e::ShootOnDisplay("--scene WalkTest --frames 40 --window 960x540", dir);
+    ASSERT_NE(run.rc, -1) << "xvfb-run is missing: run scripts/setup";
+    ASSERT_EQ(run.rc, 0) << run.log;
+    const e2e::Png& png = run.png;
     ASSERT_EQ(png.width, 960);
 
     Counts n;

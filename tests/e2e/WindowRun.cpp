@@ -57,4 +57,16 @@ Png ReadPng(const std::filesystem::path& path) {
     return png;
 }
 
+WindowShot ShootOnDisplay(const std::string& args, const std::filesystem::path& dir) {
+    WindowShot shot;
+    auto png = dir / "shot.png";
+    shot.rc = RunProgramOnDisplay(args + " --screenshot '" + png.string() + "' --data-dir '" + (dir / "data").string() +
+                                      "'",
+                                  dir / "out.log");
+    std::ifstream in(dir / "out.log");
+    shot.log.assign(std::istreambuf_iterator<char>(in), {});
+    shot.png = ReadPng(png);
+    return shot;
+}
+
 }  // namespace e2e

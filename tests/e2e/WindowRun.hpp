@@ -21,4 +21,13 @@ struct Png {
 // Empty when the file is missing or not an image.
 Png ReadPng(const std::filesystem::path& path);
 
+// One window run that ends in a screenshot: the program is given `args` plus a screenshot file and a data
+// folder inside `dir`; its exit status, its log and the picture come back.
+struct WindowShot {
+    int rc = -1;  // -1: xvfb-run is missing
+    std::string log;
+    Png png;
+};
+WindowShot ShootOnDisplay(const std::string& args, const std::filesystem::path& dir);
+
 }  // namespace e2e
