@@ -61,7 +61,10 @@ public:
     // Where an unfinished run left the player, for whoever reads the log.
     void OnApplicationQuit() override;
 
+    // Scene start, level load, clear, reset, replay and home (TrackGamePlay.cpp).
     void LoadLevel();
+
+    // Character choice, taking a car and driving (TrackGamePlayDriving.cpp).
     void ChooseCharacter(int i);
     void OnInteractorEnterCar();
     void StartAICar(KVD_CarController& car);
