@@ -1,9 +1,11 @@
 #include "content/track/TrackLevels.hpp"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Templates.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/math/Quat.hpp"
 #include "engine/physics/BoxCollider.hpp"
@@ -12,6 +14,7 @@
 #include "engine/render/Material.hpp"
 #include "engine/spline/SplineComputer.hpp"
 #include "game/foundation/config/GameLayers.hpp"
+#include "game/foundation/config/TrackDataManager.hpp"
 #include "game/modes/LevelIntro.hpp"
 #include "game/modes/LevelIntroCameraPoint.hpp"
 #include "game/modes/RampGamePlay.hpp"
@@ -311,6 +314,19 @@ TrackLevel* BuildTrackLevel(BrontixMode mode, int index, SceneObject& rootObject
     fallout->SetActive(false);
     level->falloutGroup = fallout;
     return level;
+}
+
+void FillTrackLevelLists(TrackDataManager& data) {
+    for (BrontixMode mode : {BrontixMode::Track, BrontixMode::Ramp}) {
+        auto& levels = mode == BrontixMode::Ramp ? data.rampLevels : data.trackLevels;
+        if (!levels.empty()) continue;
+        const int count = static_cast<int>(TrackLevelDescriptions(mode).size());
+        for (int i = 0; i < count; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "%sLevel %02d", mode == BrontixMode::Ramp ? "Ramp" : "Track", i + 1);
+            if (TrackLevel* level = BuildTrackLevel(mode, i, *Templates::Create(name))) levels.push_back(level);
+        }
+    }
 }
 
 }  // namespace content
