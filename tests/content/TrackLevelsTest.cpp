@@ -8,6 +8,8 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Physics.hpp"
 #include "game/foundation/config/TrackDataManager.hpp"
+#include "game/modes/triggers/LandingPlatform.hpp"
+#include "game/modes/triggers/RampModeCompleteTrigger.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
 #include "game/modes/LevelIntro.hpp"
@@ -47,11 +49,12 @@ TEST(TrackLevels, EveryLevelBuildsWithItsStartIntroAndFinish) {
             EXPECT_TRUE(level->skyboxMaterial) << what;
             EXPECT_TRUE(level->directionLight) << what;
             EXPECT_TRUE(level->falloutGroup) << what;
-            EXPECT_TRUE(level->finish) << what;
+            EXPECT_EQ(bool(level->landingPlatform), m.mode == BrontixMode::Track) << what;
+            EXPECT_EQ(bool(level->completeTrigger), m.mode == BrontixMode::Ramp) << what;
             EXPECT_TRUE(level->centerPoint) << what;
             EXPECT_EQ(level->GetComponent<RampGamePlay>() != nullptr, m.mode == BrontixMode::Ramp) << what;
             if (m.mode == BrontixMode::Track) {
-                EXPECT_GT(level->checkPoint ? level->checkPoint->childCount() : 0, 0) << what;
+                EXPECT_FALSE(level->GetCheckPoints().empty()) << what;
             }
 
             StartLanding* start = level->startLanding.Get();
@@ -148,7 +151,7 @@ TEST(TrackLevels, ListsHoldTemplatesWhoseCopiesStandAlone) {
     EXPECT_EQ(&level->startLanding->spawnPositions->transform().root(), &copy->transform());
     EXPECT_EQ(level->startLanding->levelIntro.Get(), level->levelIntro.Get());
     EXPECT_EQ(&level->levelIntro->transform().root(), &copy->transform());
-    EXPECT_EQ(&level->finish->root(), &copy->transform());
+    EXPECT_EQ(&level->completeTrigger->transform().root(), &copy->transform());
     EXPECT_EQ(level->followPoints.size(), source->followPoints.size());
     EXPECT_TRUE(level->startLanding->mainCollider->sceneObject().activeInHierarchy());
 }
