@@ -3,6 +3,7 @@
 #include "content/track/TrackTriggers.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Log.hpp"
@@ -164,6 +165,21 @@ SceneObject* Volume(const std::string& name, Transform& parent, const TrackMarke
     return o;
 }
 
+// Red and white bands before every curve bring a car down to a speed it can take the curve at.
+void PlaceSlowdowns(Transform& root, const TrackLevelDescription& d, const BuiltTrack& track) {
+    float along = 0;
+    for (size_t i = 0; i < d.track.pieces.size() && i < track.pieces.size(); ++i) {
+        const TrackPiece& piece = d.track.pieces[i];
+        auto* path = track.pieces[i]->GetComponent<SplineComputer>();
+        if (!path) continue;  // props do not move the track on
+        if ((piece.kind == K::CurveLeft || piece.kind == K::CurveRight) && along > 40) {
+            const float cap = std::clamp(std::sqrt(7.f * piece.radius), 15.f, 28.f);
+            PlaceSlowdown(root, MarkerAlong(track, along - 25, d.track.pieces[i - 1].width), 20, cap);
+        }
+        along += path->CalculateLength();
+    }
+}
+
 // The last landing platform of a Ramp level: the car has to come down on its deck.
 int RampDeckPiece(const TrackLevelDescription& d, const BuiltTrack& track) {
     for (size_t i = d.track.pieces.size(); i-- > 0;)
@@ -300,6 +316,7 @@ TrackLevel* BuildTrackLevel(BrontixMode mode, int index, SceneObject& rootObject
     else level->landingPlatform = PlaceLandingPlatform(root->transform(), track.finish);
     if (auto* complete = level->completeTrigger.Get())
         if (auto* box = complete->GetComponent<BoxCollider>()) box->SetSize({box->size().x, box->size().y, RampDeckLength(d, track)});
+    PlaceSlowdowns(root->transform(), d, track);
     SceneObject* fallout = PlaceFalloutGroup(root->transform(), track);
     fallout->SetActive(false);
     level->falloutGroup = fallout;
