@@ -482,9 +482,7 @@ void WorldImpl::RebuildBody(BodyRecord& rec) {
     Vector3 custom;
     if (rb.HasCustomCenterOfMass(custom)) rec.com = custom;
 
-    // A tree over the parts pays off only for bodies of many parts; for a few (every ragdoll limb
-    // has one), testing each part is cheaper in crowded contacts.
-    rec.compound = std::make_unique<btCompoundShape>(rec.solids.size() > 4, static_cast<int>(rec.solids.size()));
+    rec.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(rec.solids.size()));
     btTransform shift(btQuaternion::getIdentity(), -ToBt(rec.com));
     for (size_t i = 0; i < rec.solids.size(); ++i) {
         rec.solids[i]->childIndex = static_cast<int>(i);
