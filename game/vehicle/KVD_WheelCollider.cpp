@@ -207,16 +207,13 @@ void KVD_WheelCollider::ApplyMotorTorque(float torque) {
     if (!car || !collider) return;
     if (car->TCS) {
         float slip = wheelHit.forwardSlip;
-        // The cut is capped at the wheel's own torque: cut by the full engine torque, a wheel that
-        // gets half of it would be driven backwards while it spins, and the car could not pull away.
-        const float most = std::min(car->engineTorque, std::abs(torque));
         if (std::abs(rpm()) >= 100) {
             if (slip > 0.25f) {
                 car->TCSAct = true;
-                torque -= Clamp(slip * torque * car->TCSStrength, 0.f, most);
+                torque -= Clamp(slip * torque * car->TCSStrength, 0.f, car->engineTorque);
             } else {
                 car->TCSAct = false;
-                torque += Clamp(slip * torque * car->TCSStrength, -most, 0.f);
+                torque += Clamp(slip * torque * car->TCSStrength, -car->engineTorque, 0.f);
             }
         } else {
             car->TCSAct = false;
