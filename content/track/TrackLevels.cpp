@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/track/TrackTriggers.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Transform.hpp"
@@ -18,7 +19,9 @@
 #include "game/modes/SpawnPositionPlatform.hpp"
 #include "game/modes/SpawnPositionRamp.hpp"
 #include "game/modes/StartLanding.hpp"
-#include "game/modes/TrackFinishLine.hpp"
+#include "game/modes/triggers/CarVolumeWin.hpp"
+#include "game/modes/triggers/LandingPlatform.hpp"
+#include "game/modes/triggers/RampModeCompleteTrigger.hpp"
 #include "game/modes/TrackGamePlay.hpp"
 #include "game/modes/TrackLevel.hpp"
 
@@ -267,12 +270,7 @@ TrackLevel* BuildTrackLevel(BrontixMode mode, int index, SceneObject& rootObject
         level->characterSpots.push_back({characterPositions[i], characterRotations[i]});
 
     // Checkpoints in their order.
-    auto* checkpoints = SceneObject::Create("Check Points", &root->transform());
-    for (size_t k = 0; k < track.checkpoints.size(); ++k) {
-        const TrackMarker& m = track.checkpoints[k];
-        Volume("CheckPoint " + std::to_string(k + 1), checkpoints->transform(), m, {m.width + 4, 6, 2}, 3);
-    }
-    level->checkPoint = &checkpoints->transform();
+    level->checkPoint = PlaceCheckPoints(root->transform(), track);
 
     // The finish: the closing platform in Track mode, the landing platform after the jump in Ramp mode.
     TrackMarker finishAt = track.finish;
@@ -289,25 +287,16 @@ TrackLevel* BuildTrackLevel(BrontixMode mode, int index, SceneObject& rootObject
                 }
                 break;
             }
-    auto* finish = Volume(ramp ? "Complete Trigger" : "Finish Volume", root->transform(), finishAt,
-                          {std::max(finishAt.width, 10.f) + 4, 6, depth}, 2);
-    finish->AddComponent<TrackFinishLine>();
-    level->finish = &finish->transform();
+    if (ramp) {
+        level->completeTrigger = PlaceRampCompleteTrigger(root->transform(), finishAt, depth);
+        level->finish = &level->completeTrigger->transform();
+    } else {
+        level->landingPlatform = PlaceLandingPlatform(root->transform(), finishAt);
+        level->finish = &level->landingPlatform->GetComponentInChildren<CarVolumeWin>()->transform();
+    }
 
     // Fall-out planes well below the lowest point of the track.
-    float lowest = track.start.position.y;
-    Vector3 lo(1e9f), hi(-1e9f);
-    for (const auto& p : track.followPoints) {
-        lowest = std::min(lowest, p.position.y);
-        lo = glm::min(lo, p.position);
-        hi = glm::max(hi, p.position);
-    }
-    auto* fallout = SceneObject::Create("Fallout", &root->transform());
-    auto* plane = SceneObject::Create("Fallout Plane", &fallout->transform());
-    plane->transform().SetPosition({(lo.x + hi.x) * 0.5f, lowest - 12, (lo.z + hi.z) * 0.5f});
-    auto* box = plane->AddComponent<BoxCollider>();
-    box->SetSize({hi.x - lo.x + 400, 2, hi.z - lo.z + 400});
-    box->SetIsTrigger(true);
+    auto* fallout = PlaceFalloutGroup(root->transform(), track);
     fallout->SetActive(false);
     level->falloutGroup = fallout;
     return level;
