@@ -1,10 +1,13 @@
 #include "content/track/TrackLevels.hpp"
 
-#include <algorithm>
-
 #include "content/track/TrackTriggers.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Templates.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/math/Quat.hpp"
 #include "engine/physics/BoxCollider.hpp"
@@ -13,17 +16,17 @@
 #include "engine/render/Material.hpp"
 #include "engine/spline/SplineComputer.hpp"
 #include "game/foundation/config/GameLayers.hpp"
+#include "game/foundation/config/TrackDataManager.hpp"
 #include "game/modes/LevelIntro.hpp"
 #include "game/modes/LevelIntroCameraPoint.hpp"
 #include "game/modes/RampGamePlay.hpp"
 #include "game/modes/SpawnPositionPlatform.hpp"
 #include "game/modes/SpawnPositionRamp.hpp"
 #include "game/modes/StartLanding.hpp"
-#include "game/modes/triggers/CarVolumeWin.hpp"
-#include "game/modes/triggers/LandingPlatform.hpp"
-#include "game/modes/triggers/RampModeCompleteTrigger.hpp"
 #include "game/modes/TrackGamePlay.hpp"
 #include "game/modes/TrackLevel.hpp"
+#include "game/modes/triggers/LandingPlatform.hpp"
+#include "game/modes/triggers/RampModeCompleteTrigger.hpp"
 
 namespace content {
 namespace {
@@ -161,6 +164,27 @@ SceneObject* Volume(const std::string& name, Transform& parent, const TrackMarke
     return o;
 }
 
+// The last landing platform of a Ramp level: the car has to come down on its deck.
+int RampDeckPiece(const TrackLevelDescription& d, const BuiltTrack& track) {
+    for (size_t i = d.track.pieces.size(); i-- > 0;)
+        if (d.track.pieces[i].kind == K::Landing && i < track.pieces.size()) return static_cast<int>(i);
+    return -1;
+}
+
+TrackMarker RampFinish(const TrackLevelDescription& d, const BuiltTrack& track) {
+    const int i = RampDeckPiece(d, track);
+    auto* path = i >= 0 ? track.pieces[size_t(i)]->GetComponent<SplineComputer>() : nullptr;
+    if (!path) return track.finish;
+    SplineSample mid = path->spline.Evaluate(path->spline.PercentAtDistance(path->CalculateLength() / 2));
+    return {mid.position, Quat::LookRotation(mid.forward, mid.up), d.track.pieces[size_t(i)].width, i};
+}
+
+float RampDeckLength(const TrackLevelDescription& d, const BuiltTrack& track) {
+    const int i = RampDeckPiece(d, track);
+    auto* path = i >= 0 ? track.pieces[size_t(i)]->GetComponent<SplineComputer>() : nullptr;
+    return path ? path->CalculateLength() : 4.f;
+}
+
 // A fly-through of the level: along the start from high up, then past the middle of the track; the
 // last child is the zoom point, placed over the start layout.
 void BuildIntro(LevelIntro& intro, const BuiltTrack& track, const Transform& layout) {
@@ -269,37 +293,30 @@ TrackLevel* BuildTrackLevel(BrontixMode mode, int index, SceneObject& rootObject
     for (size_t i = 0; i < characterPositions.size(); ++i)
         level->characterSpots.push_back({characterPositions[i], characterRotations[i]});
 
-    // Checkpoints in their order.
+    // Checkpoints, the finish and the fall-out planes. The fall-out planes are for Ramp levels with
+    // their own sky only; the load switches them on.
     level->checkPoint = PlaceCheckPoints(root->transform(), track);
-
-    // The finish: the closing platform in Track mode, the landing platform after the jump in Ramp mode.
-    TrackMarker finishAt = track.finish;
-    float depth = 3;
-    if (ramp)
-        for (size_t i = d.track.pieces.size(); i-- > 0;)
-            if (d.track.pieces[i].kind == K::Landing && i < track.pieces.size()) {
-                // The whole deck of the last landing platform: the car has to come down on it.
-                if (auto* path = track.pieces[i]->GetComponent<SplineComputer>()) {
-                    SplineSample mid = path->spline.Evaluate(path->spline.PercentAtDistance(path->CalculateLength() / 2));
-                    finishAt = {mid.position, Quat::LookRotation(mid.forward, mid.up), d.track.pieces[i].width,
-                                static_cast<int>(i)};
-                    depth = static_cast<float>(path->CalculateLength());
-                }
-                break;
-            }
-    if (ramp) {
-        level->completeTrigger = PlaceRampCompleteTrigger(root->transform(), finishAt, depth);
-        level->finish = &level->completeTrigger->transform();
-    } else {
-        level->landingPlatform = PlaceLandingPlatform(root->transform(), finishAt);
-        level->finish = &level->landingPlatform->GetComponentInChildren<CarVolumeWin>()->transform();
-    }
-
-    // Fall-out planes well below the lowest point of the track.
-    auto* fallout = PlaceFalloutGroup(root->transform(), track);
+    if (ramp) level->completeTrigger = PlaceRampCompleteTrigger(root->transform(), RampFinish(d, track));
+    else level->landingPlatform = PlaceLandingPlatform(root->transform(), track.finish);
+    if (auto* complete = level->completeTrigger.Get())
+        if (auto* box = complete->GetComponent<BoxCollider>()) box->SetSize({box->size().x, box->size().y, RampDeckLength(d, track)});
+    SceneObject* fallout = PlaceFalloutGroup(root->transform(), track);
     fallout->SetActive(false);
     level->falloutGroup = fallout;
     return level;
+}
+
+void FillTrackLevelLists(TrackDataManager& data) {
+    for (BrontixMode mode : {BrontixMode::Track, BrontixMode::Ramp}) {
+        auto& levels = mode == BrontixMode::Ramp ? data.rampLevels : data.trackLevels;
+        if (!levels.empty()) continue;
+        const int count = static_cast<int>(TrackLevelDescriptions(mode).size());
+        for (int i = 0; i < count; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "%sLevel %02d", mode == BrontixMode::Ramp ? "Ramp" : "Track", i + 1);
+            if (TrackLevel* level = BuildTrackLevel(mode, i, *Templates::Create(name))) levels.push_back(level);
+        }
+    }
 }
 
 }  // namespace content
