@@ -12,6 +12,8 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "game/character/TPSConfig.hpp"
+#include "game/foundation/config/TrackCommonData.hpp"
+#include "game/foundation/config/TrackDataManager.hpp"
 #include "game/foundation/config/GameLayers.hpp"
 #include "game/modes/TrackFinishLine.hpp"
 #include "game/modes/TrackGamePlay.hpp"
@@ -68,13 +70,13 @@ std::vector<TrackDescription> MakeRampLevels() {
 // The content side of the track scene.
 class TrackSceneContent : public ITrackContent {
 public:
-    int LevelCount(BrontixMode mode) const override { return static_cast<int>(TrackLevels(mode).size()); }
-
-    TrackLevel* BuildLevel(BrontixMode mode, int index) override {
+    // A level template, built once; the manager instantiates it from TrackDataManager's lists.
+    TrackLevel* BuildLevel(BrontixMode mode, int index) {
         const auto& list = TrackLevels(mode);
         if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
-        auto* root = SceneObject::Create(std::string(mode == BrontixMode::Ramp ? "Ramp" : "Track") + "Level " +
-                                         std::to_string(index + 1));
+        auto* root = Templates::Create(std::string(mode == BrontixMode::Ramp ? "Ramp" : "Track") + "Level " +
+                                       std::to_string(index + 1));
+        root->AddComponent<TrackCommonData>();
         BuiltTrack track = BuildTrack(list[size_t(index)], &root->transform());
         auto* level = root->AddComponent<TrackLevel>();
         level->followPoints = track.followPoints;
@@ -108,8 +110,6 @@ public:
         camera->fieldOfView = 55;
         camObject->transform().SetPosition(origin + heading * Vector3(0, 4.5f, -7));
         camObject->transform().LookAt(origin + heading * Vector3(0, 0.8f, 9));
-        introCamera_ = camObject;
-        backgroundColor_ = camera->backgroundColor;
         return level;
     }
 
@@ -138,25 +138,37 @@ public:
     }
 
     void StartDriving(KVD_CarController& car) override {
-        if (auto* cam = introCamera_.Get()) cam->SetActive(false);
+        Color background = Color::white;
+        if (auto* gp = FindFirstObjectOfType<TrackGamePlay>())
+            if (auto* level = gp->trackLevelInstance.Get())
+                if (auto* cam = level->transform().Find("Intro Camera")) {
+                    if (auto* c = cam->sceneObject().GetComponent<Camera>()) background = c->backgroundColor;
+                    cam->sceneObject().SetActive(false);
+                }
         KVD_Settings::Instance().controllerType = KVD_Settings::ControllerType::Mobile;
         KVDUIController::playMode = TrackGamePlay::gameMode;
         BuildChaseCamera(&car);
         if (auto* cam = CameraHandleManager::camera.Get()) {
             cam->clearFlags = CameraClearFlags::SolidColor;
-            cam->backgroundColor = backgroundColor_;
+            cam->backgroundColor = background;
         }
         KVDUIController* hud = BuildDrivingHud(&car);
         // The automated player holds the gas button, as a thumb would.
         if (hud && TrackGamePlay::autoplay) hud->PressGas(true);
     }
-
-private:
-    Ref<SceneObject> introCamera_;
-    Color backgroundColor_ = Color::white;
 };
 
 TrackSceneContent sceneContent;
+
+// The level lists, built the first time the scene loads.
+void FillLevelLists(TrackDataManager& data) {
+    for (BrontixMode mode : {BrontixMode::Track, BrontixMode::Ramp}) {
+        auto& levels = mode == BrontixMode::Track ? data.trackLevels : data.rampLevels;
+        if (!levels.empty()) continue;
+        for (int i = 0; i < static_cast<int>(TrackLevels(mode).size()); ++i)
+            if (TrackLevel* level = sceneContent.BuildLevel(mode, i)) levels.push_back(level);
+    }
+}
 
 void Build(Scene&) {
     GameLayers::Register();
@@ -165,6 +177,7 @@ void Build(Scene&) {
     auto* light = sun->AddComponent<Light>();
     light->type = LightType::Directional;
     light->intensity = 1.1f;
+    if (auto* data = Resources::Load<TrackDataManager>("TrackDataManager")) FillLevelLists(*data);
     TrackGamePlay::content = &sceneContent;
     SceneObject::Create("TrackGamePlay")->AddComponent<TrackGamePlay>();
 }
