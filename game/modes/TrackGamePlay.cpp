@@ -9,6 +9,10 @@
 #include "engine/input/Input.hpp"
 #include "engine/math/Quat.hpp"
 #include "engine/math/Vector.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/RaycastHit.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/RenderSettings.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/anim/Animator.hpp"
 #include "game/character/TPSConfig.hpp"
@@ -22,6 +26,8 @@
 #include "game/foundation/ui/BaseUIController.hpp"
 #include "game/foundation/util/ListExtension.hpp"
 #include "game/modes/CarSpinHandler.hpp"
+#include "game/modes/SpawnPosition.hpp"
+#include "game/modes/StartLanding.hpp"
 #include "game/services/ads/AdsUtility.hpp"
 #include "game/services/analytics/AppEventTracker.hpp"
 #include "game/vehicle/CarAIConfig.hpp"
@@ -125,10 +131,23 @@ void TrackGamePlay::LoadLevel() {
     finished = false;
     levelTime = 0;
 
-    characterPoses = level->characterSpots;
-    carPoses = level->carSlots;
-    carPoses.resize(std::min(carPoses.size(), carCount));
+    StartLanding* start = level->startLanding.Get();
+    landingCollider_ = start ? start->mainCollider : eng::Ref<eng::Collider>{};
+    ReadSpawnPoses(*level, static_cast<int>(carCount));
+
+    // The level's own sky; a Ramp level that has one falls out through its planes, not into an ocean.
+    auto& settings = eng::RenderSettings::Current();
+    if (level->skyboxMaterial) settings.skybox = level->skyboxMaterial;
+    if (level->directionLight) settings.sun = level->directionLight;
+    if (auto* fallout = level->falloutGroup.Get())
+        fallout->SetActive(gameMode == BrontixMode::Ramp && level->skyboxMaterial != nullptr);
+
     landingHeight = characterPoses.empty() ? 0.f : characterPoses.front().position.y;
+    if (auto* ground = landingCollider_.Get()) {
+        eng::RaycastHit hit;
+        const eng::Vector3 from = ground->transform().position() + eng::Vector3(0, 10, 0);
+        if (ground->Raycast(eng::Ray(from, eng::Vector3(0, -1, 0)), hit, 100)) landingHeight = hit.point.y;
+    }
 
     if (auto* hud = DrivingHud()) hud->Hide();
     if (auto* hud = WalkingHud()) hud->Hide();
@@ -136,7 +155,7 @@ void TrackGamePlay::LoadLevel() {
     ListExtension::Shuffle(danceAnimationStateNames);
     characters.clear();
     for (size_t k = 0; k < characterPoses.size() && k < 4; ++k) {
-        SpawnPosition at = characterPoses[k];
+        SpawnPose at = characterPoses[k];
         at.position.y = landingHeight;
         auto* c = content ? content->SpawnCharacter(static_cast<int>(k), at) : nullptr;
         if (!c) continue;
@@ -172,6 +191,7 @@ void TrackGamePlay::LoadLevel() {
         if (gameMode == BrontixMode::Ramp) car->stabilitySpeed = 0;
     }
     CalculateLateralOffsets();
+    if (content) content->OnLevelLoaded(*level);
 
     resetRemainingCount = trackCommonData ? trackCommonData->resetCount : 0;
 
@@ -271,17 +291,35 @@ eng::Quaternion TrackGamePlay::GetCarRotation(int slot) const {
     return carPoses[size_t(slot)].rotation;
 }
 
+void TrackGamePlay::ReadSpawnPoses(const TrackLevel& level, int carCount) {
+    characterPoses.clear();
+    carPoses.clear();
+    const StartLanding* start = level.startLanding.Get();
+    const SpawnPosition* layout = start ? start->spawnPositions.Get() : nullptr;
+    if (!layout) {
+        // A level without a layout keeps the poses its content placed.
+        characterPoses = level.characterSpots;
+        carPoses = level.carSlots;
+        carPoses.resize(std::min(carPoses.size(), static_cast<size_t>(std::max(carCount, 0))));
+        return;
+    }
+    std::vector<eng::Vector3> characterPositions, carPositions;
+    std::vector<eng::Quaternion> characterRotations, carRotations;
+    layout->GetPoint(characterPositions, characterRotations, carPositions, carRotations, carCount);
+    for (size_t k = 0; k < characterPositions.size(); ++k) characterPoses.push_back({characterPositions[k], characterRotations[k]});
+    for (size_t i = 0; i < carPositions.size(); ++i) carPoses.push_back({carPositions[i], carRotations[i]});
+}
+
 void TrackGamePlay::CalculateLateralOffsets() {
-    // One entry per slot, so a car never reads its neighbour's lane; 0 where the lane cannot be found.
+    // One entry per slot, so a car never reads its neighbour's lane; 0 where no lane can be found.
+    // The lane is the car's offset across the path at its start, the line the rivals hold from there.
     lateralOffsets.assign(carControllers.size(), 0.f);
     auto* level = trackLevelInstance.Get();
     if (!level || level->followPoints.empty()) return;
     const FollowPoint& p = level->followPoints.front();
     for (size_t slot = 0; slot < carControllers.size(); ++slot)
-        if (auto* car = carControllers[slot].Get()) {
-            eng::Vector3 local = eng::Quat::Inverse(p.rotation) * (car->transform().position() - p.position);
-            lateralOffsets[slot] = local.x;
-        }
+        if (auto* car = carControllers[slot].Get())
+            lateralOffsets[slot] = (eng::Quat::Inverse(p.rotation) * (car->transform().position() - p.position)).x;
 }
 
 void TrackGamePlay::ClearLevel() {
@@ -368,3 +406,5 @@ TPSUIController* TrackGamePlay::WalkingHud() const {
 }
 
 IDrivingHud* TrackGamePlay::kvdUIController() const { return DrivingHud(); }
+
+eng::Collider* TrackGamePlay::landingCollider() const { return landingCollider_.Get(); }

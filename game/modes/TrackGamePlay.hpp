@@ -11,8 +11,9 @@
 #include "game/vehicle/CarLinks.hpp"
 
 namespace eng {
+class Collider;
 class SceneObject;
-}
+}  // namespace eng
 class BaseUIController;
 class CarAIConfig;
 class KVD_CarController;
@@ -27,11 +28,13 @@ class ITrackContent {
 public:
     virtual ~ITrackContent() = default;
     // A placed, drivable copy of the car template `id`; null when there is no such template.
-    virtual KVD_CarController* SpawnCar(const std::string& id, const SpawnPosition& at) = 0;
+    virtual KVD_CarController* SpawnCar(const std::string& id, const SpawnPose& at) = 0;
     // Character `i` of the four, waiting (dancing) at the spot.
-    virtual eng::SceneObject* SpawnCharacter(int i, const SpawnPosition& at) = 0;
+    virtual eng::SceneObject* SpawnCharacter(int i, const SpawnPose& at) = 0;
     // The chase camera and the driving HUD for the player's car.
     virtual void StartDriving(KVD_CarController& car) = 0;
+    // The level instance is in the scene with its cars and characters (the scene camera can look at it).
+    virtual void OnLevelLoaded(TrackLevel& /*level*/) {}
 };
 
 // The Track and Ramp manager: loads the level, places cars and characters, takes the chosen
@@ -71,7 +74,7 @@ public:
     std::vector<eng::Ref<eng::SceneObject>> characters;
     eng::Ref<eng::SceneObject> character;            // the chosen one
     eng::Ref<KVD_CarController> currentCarController;
-    std::vector<SpawnPosition> characterPoses, carPoses;  // from the level's spawn layout
+    std::vector<SpawnPose> characterPoses, carPoses;  // from the level's spawn layout
     std::vector<float> lateralOffsets;               // one per slot
     bool firstLoad = true;
     float timeFromLastReplay = 0;  // real time since start-up when the current attempt began
@@ -115,6 +118,7 @@ public:
     eng::Quaternion GetCarRotation(int slot) const override;
     const std::vector<float>& latteralOffetAIList() const override { return lateralOffsets; }
     IDrivingHud* kvdUIController() const override;
+    eng::Collider* landingCollider() const override;
 
 private:
     void OnWin();
@@ -124,6 +128,9 @@ private:
     TPSUIController* WalkingHud() const;
     // Leaves any paused or slowed state: time scale 1, tweens on game time, music and effects on.
     void ClearWastedEffect();
+    // Four character poses and one per car from the level's start layout.
+    void ReadSpawnPoses(const TrackLevel& level, int carCount);
+    eng::Ref<eng::Collider> landingCollider_;
     eng::EventToken winToken_ = 0, loseToken_ = 0;
     bool subscribed_ = false;
     bool pausedTweens_ = false;  // PauseGame turned tweens to real time; put back on every way out

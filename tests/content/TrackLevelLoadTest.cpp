@@ -134,8 +134,8 @@ TEST_F(TrackLevelLoad, PairsCarsWithSlotsAndReportsTheStart) {
 
 // A replay clears the level and loads it again: new objects, a second start, the count up again.
 TEST_F(TrackLevelLoad, ReplayLoadsTheLevelAgain) {
-    TrackLevel* first = gp->trackLevelInstance.Get();
-    KVD_CarController* firstCar = gp->carControllers[0].Get();
+    Ref<TrackLevel> first = gp->trackLevelInstance;
+    Ref<KVD_CarController> firstCar = gp->carControllers[0];
     TrackLevelGlobalEvent::isReplayPressed = true;
     rt.Steps(30, 1.0 / 60);
     const float before = gp->timeFromLastReplay;
@@ -143,9 +143,10 @@ TEST_F(TrackLevelLoad, ReplayLoadsTheLevelAgain) {
     rt.Steps(3, 1.0 / 60);
     EXPECT_EQ(FindObjectsOfType<TrackLevel>().size(), 1u);
     ASSERT_NE(gp->trackLevelInstance.Get(), nullptr);
-    EXPECT_NE(gp->trackLevelInstance.Get(), first);
+    EXPECT_EQ(first.Get(), nullptr);
     EXPECT_EQ(FindObjectsOfType<KVD_CarController>().size(), 4u);
-    EXPECT_NE(gp->carControllers[0].Get(), firstCar);
+    EXPECT_EQ(firstCar.Get(), nullptr);
+    EXPECT_NE(gp->carControllers[0].Get(), nullptr);
     EXPECT_FALSE(TrackLevelGlobalEvent::isReplayPressed);
     EXPECT_GT(gp->timeFromLastReplay, before);
     auto starts = LevelStatus();

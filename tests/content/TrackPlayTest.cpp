@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "content/Content.hpp"
-#include "content/track/TrackScene.hpp"
+#include "content/track/TrackLevels.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/math/Vector.hpp"
@@ -25,7 +25,7 @@ struct LevelCase {
 std::vector<LevelCase> EveryLevel() {
     std::vector<LevelCase> all;
     for (BrontixMode mode : {BrontixMode::Track, BrontixMode::Ramp})
-        for (int i = 0; i < static_cast<int>(content::TrackLevels(mode).size()); ++i) all.push_back({mode, i});
+        for (int i = 0; i < static_cast<int>(content::TrackLevelDescriptions(mode).size()); ++i) all.push_back({mode, i});
     return all;
 }
 
