@@ -14,7 +14,6 @@
 #include "engine/render/Light.hpp"
 #include "game/modes/LevelIntro.hpp"
 #include "game/character/TPSConfig.hpp"
-#include "game/foundation/config/TrackCommonData.hpp"
 #include "game/foundation/config/TrackDataManager.hpp"
 #include "game/foundation/config/GameLayers.hpp"
 #include "game/modes/TrackGamePlay.hpp"
@@ -39,15 +38,6 @@ public:
         camera->fieldOfView = 55;
         camera->farClipPlane = 2500;
         introCamera_ = camObject;
-    }
-
-    // A level template, built once; the manager instantiates it from TrackDataManager's lists.
-    TrackLevel* BuildLevel(BrontixMode mode, int index) {
-        const auto& list = TrackLevelDescriptions(mode);
-        if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
-        SceneObject* root = Templates::Create(list[size_t(index)].track.name);
-        root->AddComponent<TrackCommonData>();
-        return BuildTrackLevel(mode, index, *root);
     }
 
     void OnLevelLoaded(TrackLevel& level) override {
@@ -103,20 +93,10 @@ private:
 
 TrackSceneContent sceneContent;
 
-// The level lists, built the first time the scene loads.
-void FillLevelLists(TrackDataManager& data) {
-    for (BrontixMode mode : {BrontixMode::Track, BrontixMode::Ramp}) {
-        auto& levels = mode == BrontixMode::Track ? data.trackLevels : data.rampLevels;
-        if (!levels.empty()) continue;
-        for (int i = 0; i < static_cast<int>(TrackLevelDescriptions(mode).size()); ++i)
-            if (TrackLevel* level = sceneContent.BuildLevel(mode, i)) levels.push_back(level);
-    }
-}
-
 void Build(Scene&) {
     GameLayers::Register();
     sceneContent.CreateCamera();
-    if (auto* data = Resources::Load<TrackDataManager>("TrackDataManager")) FillLevelLists(*data);
+    if (auto* data = Resources::Load<TrackDataManager>("TrackDataManager")) FillTrackLevelLists(*data);
     TrackGamePlay::content = &sceneContent;
     SceneObject::Create("TrackGamePlay")->AddComponent<TrackGamePlay>();
 }

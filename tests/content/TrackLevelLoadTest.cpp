@@ -20,6 +20,8 @@
 #include "game/foundation/events/TrackLevelGlobalEvent.hpp"
 #include "game/foundation/records/UserData.hpp"
 #include "game/modes/CarSpinHandler.hpp"
+#include "game/modes/SpawnPositionPlatform.hpp"
+#include "game/modes/StartLanding.hpp"
 #include "game/modes/TrackGamePlay.hpp"
 #include "game/services/analytics/Tracker.hpp"
 #include "game/services/analytics/TrackerController.hpp"
@@ -33,17 +35,26 @@ using namespace eng;
 
 namespace {
 
-// A flat level template: a ground slab, five car slots side by side, four character spots.
+// A flat level template: a ground slab and a Platform start layout, cars 10 degrees apart.
 TrackLevel* FlatLevel(int n) {
     auto* root = Templates::Create("Flat level " + std::to_string(n));
     auto* ground = SceneObject::Create("Ground", &root->transform());
     ground->transform().SetPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>()->SetSize({200, 1, 400});
+    auto* slab = ground->AddComponent<BoxCollider>();
+    slab->SetSize({200, 1, 400});
     auto* level = root->AddComponent<TrackLevel>();
     root->AddComponent<TrackCommonData>()->resetCount = 3;
-    for (int i = 0; i < 5; ++i) level->carSlots.push_back({Vector3((i - 2) * 4.f, 0.6f, 10), Quat::identity});
-    for (int k = 0; k < 4; ++k)
-        level->characterSpots.push_back({Vector3((1.5f - k) * 2.f, 0, 0), Quat::Euler(0, 180, 0)});
+    auto* start = SceneObject::Create("Start Landing", &root->transform());
+    auto* landing = start->AddComponent<StartLanding>();
+    landing->mainCollider = slab;
+    auto* layoutObject = SceneObject::Create("Spawn Positions", &start->transform());
+    layoutObject->transform().SetPosition({0, 0.6f, 0});
+    auto* layout = layoutObject->AddComponent<SpawnPositionPlatform>();
+    layout->carSpacingAngle = 10;
+    layout->carPlaceRadius = 40;
+    layout->characterBackDistance = 12;
+    landing->spawnPositions = layout;
+    level->startLanding = landing;
     for (int z = 0; z < 10; ++z) level->followPoints.push_back({Vector3(0, 0, z * 10.f)});
     FollowPoints::LinkForward(level->followPoints);
     return level;
@@ -72,6 +83,7 @@ struct TrackLevelLoad : ::testing::Test {
         SceneObject::Create("Tracker")->AddComponent<Analytics::TrackerController>();
         ASSERT_TRUE(rt.StepUntil([] { return Analytics::Tracker::IsReady(); }, 2));
         for (int n = 0; n < 30; ++n) levels.trackLevels.push_back(FlatLevel(n));
+        rt.Steps(60, 1.0 / 60);  // a second of menus before the level
         TrackGamePlay::gameMode = BrontixMode::Track;
         TrackGamePlay::trackLevelIndex = 31;
         rt.runtime().LoadScene("Track");
@@ -98,17 +110,25 @@ TEST_F(TrackLevelLoad, PairsCarsWithSlotsAndReportsTheStart) {
     EXPECT_NE(gp->trackLevelInstance.Get(), levels.trackLevels[1].Get());
     EXPECT_EQ(gp->resetRemainingCount, 3);
 
+    // Four characters in a row 2 m apart, standing on the start platform's surface.
     ASSERT_EQ(gp->characters.size(), 4u);
-    for (size_t k = 1; k < 4; ++k)
-        EXPECT_NEAR(Vec3::Distance(gp->characters[k]->transform().position(),
-                                   gp->characters[k - 1]->transform().position()),
-                    2.f, 1e-3f);
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_NEAR(gp->characters[k]->transform().position().y, 0.f, 1e-3f) << k;
+        if (k > 0) {
+            EXPECT_NEAR(Vec3::Distance(gp->characters[k]->transform().position(),
+                                       gp->characters[k - 1]->transform().position()),
+                        2.f, 1e-3f);
+        }
+    }
 
     ASSERT_EQ(gp->carControllers.size(), 5u);
     EXPECT_EQ(gp->carControllers[2].Get(), nullptr);
+    const float angles[] = {-20, -10, 0, 10, 20};
     for (int slot : {0, 1, 3, 4}) {
         KVD_CarController* car = gp->carControllers[size_t(slot)].Get();
         ASSERT_NE(car, nullptr) << slot;
+        const Vector3 heading = gp->GetCarRotation(slot) * Vec3::forward;
+        EXPECT_NEAR(Vec3::SignedAngle(Vec3::forward, heading, Vec3::up), angles[slot], 1e-3f) << slot;
         EXPECT_EQ(car->index, slot);
         EXPECT_EQ(car->trackGameplay.Get(), gp);
         EXPECT_NE(dynamic_cast<CarAIHandler*>(car->GetCarAIHandler()), nullptr) << slot;
@@ -130,6 +150,19 @@ TEST_F(TrackLevelLoad, PairsCarsWithSlotsAndReportsTheStart) {
     EXPECT_EQ(starts[0]["duration"], "0");
     EXPECT_EQ(starts[0]["mode"], "_career");
     EXPECT_EQ(UserData::current->tempData.startLevelCount, 1);
+}
+
+// The finish reports the attempt's duration from the level's load, not from start-up, and only once.
+TEST_F(TrackLevelLoad, TheWinReportsTheDurationSinceTheLoad) {
+    rt.Steps(120, 1.0 / 60);
+    TrackLevelGlobalEvent::NotifyEventWin();
+    TrackLevelGlobalEvent::NotifyEventWin();
+    auto events = LevelStatus();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1]["action_name"], "_finish");
+    EXPECT_EQ(events[1]["result"], "_win");
+    EXPECT_EQ(events[1]["level"], "3");
+    EXPECT_NEAR(std::stof(events[1]["duration"].get<std::string>()), 2.0f, 0.05f);
 }
 
 // A replay clears the level and loads it again: new objects, a second start, the count up again.
