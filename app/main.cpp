@@ -198,7 +198,9 @@ int main(int argc, char** argv) {
     int status = 0;
     // The track scene starts the level the command line names.
     TrackGamePlay::gameMode = options.mode == "Ramp" ? BrontixMode::Ramp : BrontixMode::Track;
-    if (options.level > 0) TrackGamePlay::trackLevelIndex = options.level - 1;
+    if (options.level > 0)
+        (TrackGamePlay::gameMode == BrontixMode::Ramp ? TrackGamePlay::rampLevelIndex : TrackGamePlay::trackLevelIndex) =
+            options.level - 1;
     TrackGamePlay::autoplay = options.autoplay;
     if (!options.scene.empty()) {
         if (!eng::SceneManager::Has(options.scene)) {
