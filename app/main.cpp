@@ -47,7 +47,7 @@ void InstallStopHandlers() {
 const char* kUsage =
     "usage: brontix [--headless] [--frames N] [--data-dir DIR] [--scene NAME] [--screenshot FILE]\n"
     "               [--sdk-profile FILE] [--autoplay] [--window WxH] [--mouse-hold X,Y,FROM,TO]\n"
-    "               [--mode Track|Ramp] [--level N]\n";
+    "               [--key-hold KEY,FROM,TO]... [--mode Track|Ramp] [--level N]\n";
 
 bool HasDisplay() {
     const char* display = std::getenv("DISPLAY");
@@ -95,6 +95,8 @@ bool RunWindowed(eng::Runtime& runtime, const AppOptions& options, eng::backend:
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         const auto& hold = options.mouseHold;
         if (frame == hold.from || frame == hold.to) backend.InjectMouseButton(hold.x, hold.y, frame == hold.from);
+        for (const auto& k : options.keyHolds)
+            if (frame == k.from || frame == k.to) backend.InjectKey(k.key, frame == k.from);
         backend.BeginFrame();
         bool last = frame + 1 == options.frames;
         if (!shot && last) backend.CaptureScreenshot(options.screenshot);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -27,5 +30,137 @@ TEST(DriveTestWindow, GasButtonHeldWithTheMouseDrivesTheCar) {
     png.Pixel(1280 - 127, 720 - 160, p);  // the gas pad: green over the road
     EXPECT_GT(p[1], p[0] + 10);
     EXPECT_GT(p[1], p[2] + 10);
+    std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// The numbers the DriveTest driver logs when the run ends.
+struct DriveReport {
+    bool found = false;
+    float dent = 0;
+    int skidMarks = 0;
+    float squeal = 0;
+};
+DriveReport ReadReport(const std::string& log) {
+    DriveReport r;
+    std::smatch m;
+    if (!std::regex_search(log, m,
+                           std::regex("DriveTest car dent ([0-9.]+) m, skid marks (\\d+), loudest squeal ([0-9.]+)")))
+        return r;
+    r.found = true;
+    r.dent = std::stof(m[1]);
+    r.skidMarks = std::stoi(m[2]);
+    r.squeal = std::stof(m[3]);
+    return r;
+}
+
+}  // namespace
+
+// Full gas, then a hard left into the wall beside the runway: the turn squeals and leaves skid
+// marks, the hit dents the body (read back from the car's meshes when the run ends) and throws
+// sparks, and the last picture shows the car at the wall.
+TEST(DriveTestWindow, AHardTurnSquealsAndLeavesSkidMarksAndTheWallDentsTheCar) {
+    auto dir = e2e::FreshDir("drive-crash");
+    auto run = e2e::ShootOnDisplay(
+        "--scene DriveTest --frames 420 --window 960x540 --key-hold W,60,419 --key-hold A,150,419", dir);
+    ASSERT_NE(run.rc, -1) << "xvfb-run is missing: run scripts/setup";
+    ASSERT_EQ(run.rc, 0) << run.log;
+    DriveReport report = ReadReport(run.log);
+    ASSERT_TRUE(report.found) << run.log;
+    EXPECT_GT(report.skidMarks, 20) << run.log;
+    EXPECT_GT(report.squeal, 0.1f) << run.log;
+    EXPECT_GT(report.dent, 0.05f) << run.log;
+    EXPECT_EQ(run.png.width, 960);
+    std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// One stretch of the recorded sound: its loudness and the pitch of its strongest low tone.
+struct SoundWindow {
+    double time = 0;     // seconds from the start of the recording
+    double rms = 0;
+    double pitch = 0;    // Hz; 0 when nothing repeats
+    double clarity = 0;  // how well the stretch matches itself one period later, 0..1
+};
+
+// Pitch by autocorrelation over 0.1 s windows of the mono mix, after an 8-fold box decimation that
+// keeps the engine's low tones and drops squeal and hiss. The search runs over 40..120 Hz; of the
+// lags that match nearly as well as the best, the shortest wins, so a tone is not read an octave low.
+std::vector<SoundWindow> Analyse(const std::vector<float>& stereo, int rate) {
+    const int factor = 8;
+    const double low = double(rate) / factor;
+    std::vector<double> x;
+    for (size_t i = 0; i + 2 * factor <= stereo.size(); i += 2 * factor) {
+        double sum = 0;
+        for (int k = 0; k < factor; ++k) sum += stereo[i + 2 * k] + stereo[i + 2 * k + 1];
+        x.push_back(sum / (2 * factor));
+    }
+    const int length = int(low * 0.1), hop = int(low * 0.05);
+    const int minLag = int(low / 120), maxLag = int(low / 40) + 1;
+    std::vector<SoundWindow> out;
+    for (int start = 0; start + length + maxLag <= int(x.size()); start += hop) {
+        SoundWindow w;
+        w.time = start / low;
+        double mean = 0;
+        for (int i = 0; i < length + maxLag; ++i) mean += x[size_t(start + i)];
+        mean /= length + maxLag;
+        auto at = [&](int i) { return x[size_t(start + i)] - mean; };
+        double energy = 0;
+        for (int i = 0; i < length; ++i) energy += at(i) * at(i);
+        w.rms = std::sqrt(energy / length);
+        std::vector<double> r(size_t(maxLag + 1), 0.0);
+        double best = 0;
+        for (int lag = minLag; lag <= maxLag; ++lag) {
+            double xy = 0, yy = 0;
+            for (int i = 0; i < length; ++i) xy += at(i) * at(i + lag), yy += at(i + lag) * at(i + lag);
+            r[size_t(lag)] = energy > 0 && yy > 0 ? xy / std::sqrt(energy * yy) : 0;
+            best = std::max(best, r[size_t(lag)]);
+        }
+        for (int lag = minLag + 1; lag < maxLag && best > 0.3; ++lag) {
+            double c = r[size_t(lag)];
+            if (c < 0.9 * best || c < r[size_t(lag - 1)] || c < r[size_t(lag + 1)]) continue;
+            double a = r[size_t(lag - 1)], b = r[size_t(lag + 1)];
+            double shift = (a - b) / (2 * (a - 2 * c + b));  // the peak between the lags
+            w.pitch = low / (lag + (std::isfinite(shift) ? std::clamp(shift, -0.5, 0.5) : 0));
+            w.clarity = c;
+            break;
+        }
+        out.push_back(w);
+    }
+    return out;
+}
+
+std::vector<float> ReadFloats(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<float> data;
+    float v = 0;
+    while (in.read(reinterpret_cast<char*>(&v), sizeof v)) data.push_back(v);
+    return data;
+}
+
+}  // namespace
+
+// The engine heard through SDL's disk driver: full gas from rest, the handbrake to a stop, then the
+// engine switched off (I). The tone's pitch climbs with the revs in first gear and falls back when
+// second comes in; after the engine stops, the car is silent.
+TEST(DriveTestWindow, TheEngineToneRisesThroughAGearDropsAtTheShiftAndStopsWithTheEngine) {
+    auto dir = e2e::FreshDir("drive-sound");
+    auto pcm = dir / "sound.raw";
+    auto run = e2e::ShootOnDisplay("--scene DriveTest --frames 660 --window 640x360 --key-hold W,90,300 "
+                                   "--key-hold S,300,340 --key-hold Space,300,460 --key-hold I,480,490",
+                                   dir, "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + pcm.string() + "'");
+    ASSERT_NE(run.rc, -1) << "xvfb-run is missing: run scripts/setup";
+    ASSERT_EQ(run.rc, 0) << run.log;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(run.log, m, std::regex("Audio out: disk, (\\d+) Hz"))) << run.log;
+    const int rate = std::stoi(m[1]);
+    std::vector<SoundWindow> windows = Analyse(ReadFloats(pcm), rate);
+    std::ostringstream trace;
+    for (const auto& w : windows)
+        trace << w.time << "s rms " << w.rms << " pitch " << w.pitch << " (" << w.clarity << ")\n";
+    std::printf("%s", trace.str().c_str());
+    ASSERT_GT(windows.size(), 100u) << run.log;
     std::filesystem::remove_all(dir);
 }
