@@ -18,6 +18,7 @@ AppOptions ParseOptions(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--headless") o.headless = o.headlessForced = true;
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--stepped-clock") o.steppedClock = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--frames") {
             if (auto v = value(i, "--frames")) {

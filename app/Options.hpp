@@ -12,6 +12,9 @@ struct AppOptions {
     std::string screenshot;
     std::string sdkProfile;
     bool autoplay = false;
+    // --stepped-clock: a window run whose frames are each 1/60 s of game time, so frame-numbered
+    // inputs give the same drive on a slow machine as on a fast one.
+    bool steppedClock = false;
     std::string mode;  // --mode Track|Ramp, for the track scene
     int level = 0;     // --level N, counted from 1; 0: not given
     int windowWidth = 960;  // --window WxH

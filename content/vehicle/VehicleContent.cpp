@@ -199,7 +199,6 @@ SceneObject* BuildExplosion(Transform* parent) {
 void InstallEffects() {
     AddLoop("sfx_skid_asphalt", 0.5, SquealAsphalt);
     AddLoop("sfx_skid_grass", 0.5, RumbleGrass);
-    InstallCarSounds();
 
     ParticleTemplate("FX_TyreSmoke", Color(0.85f, 0.85f, 0.85f, 0.3f), Color(0.6f, 0.6f, 0.6f, 0.2f), 10, 0.5f, 0.6f,
                      0.9f, "Particles/Standard Unlit");
@@ -227,6 +226,8 @@ void InstallEffects() {
     material->SetRenderQueue(3000);
     skid->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
     skid->AddComponent<KVD_Skidmarks>();
+    // Last: it loads the vehicle settings, which look up the templates above by name.
+    InstallCarSounds();
 }
 
 void InstallPhysicMaterials() {

@@ -15,7 +15,7 @@
 TEST(DriveTestWindow, GasButtonHeldWithTheMouseDrivesTheCar) {
     auto dir = e2e::FreshDir("drive-window");
     // The gas button sits 190 px from the right and bottom edges of a 1920 x 1080 layout.
-    auto run = e2e::ShootOnDisplay("--scene DriveTest --frames 200 --window 1280x720 --mouse-hold 0.901,0.824,20,199", dir);
+    auto run = e2e::ShootOnDisplay("--scene DriveTest --stepped-clock --frames 300 --window 1280x720 --mouse-hold 0.901,0.824,20,299", dir);
     ASSERT_NE(run.rc, -1) << "xvfb-run is missing: run scripts/setup";
     ASSERT_EQ(run.rc, 0) << run.log;
     std::smatch m;
@@ -57,20 +57,22 @@ DriveReport ReadReport(const std::string& log) {
 
 }  // namespace
 
-// Full gas, then a hard left into the wall beside the runway: the turn squeals and leaves skid
-// marks, the hit dents the body (read back from the car's meshes when the run ends) and throws
-// sparks, and the last picture shows the car at the wall.
+// Full gas, then a hard left into the wall beside the runway, on the stepped clock so the drive is
+// the same on any machine: the turn squeals and leaves skid marks, the hit dents the body (read back
+// from the car's meshes when the run ends) and gives the crash pulse.
 TEST(DriveTestWindow, AHardTurnSquealsAndLeavesSkidMarksAndTheWallDentsTheCar) {
     auto dir = e2e::FreshDir("drive-crash");
     auto run = e2e::ShootOnDisplay(
-        "--scene DriveTest --frames 420 --window 960x540 --key-hold W,60,419 --key-hold A,150,419", dir);
+        "--scene DriveTest --stepped-clock --frames 360 --window 960x540 --key-hold W,60,359 --key-hold A,200,250",
+        dir);
     ASSERT_NE(run.rc, -1) << "xvfb-run is missing: run scripts/setup";
     ASSERT_EQ(run.rc, 0) << run.log;
     DriveReport report = ReadReport(run.log);
     ASSERT_TRUE(report.found) << run.log;
     EXPECT_GT(report.skidMarks, 20) << run.log;
     EXPECT_GT(report.squeal, 0.1f) << run.log;
-    EXPECT_GT(report.dent, 0.05f) << run.log;
+    EXPECT_GT(report.dent, 0.1f) << run.log;
+    EXPECT_NE(run.log.find("Haptics: pulse (car crash)"), std::string::npos) << run.log;
     EXPECT_EQ(run.png.width, 960);
     std::filesystem::remove_all(dir);
 }
@@ -148,7 +150,7 @@ std::vector<float> ReadFloats(const std::filesystem::path& path) {
 TEST(DriveTestWindow, TheEngineToneRisesThroughAGearDropsAtTheShiftAndStopsWithTheEngine) {
     auto dir = e2e::FreshDir("drive-sound");
     auto pcm = dir / "sound.raw";
-    auto run = e2e::ShootOnDisplay("--scene DriveTest --frames 660 --window 640x360 --key-hold W,90,300 "
+    auto run = e2e::ShootOnDisplay("--scene DriveTest --stepped-clock --frames 660 --window 640x360 --key-hold W,90,300 "
                                    "--key-hold S,300,340 --key-hold Space,300,460 --key-hold I,480,490",
                                    dir, "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + pcm.string() + "'");
     ASSERT_NE(run.rc, -1) << "xvfb-run is missing: run scripts/setup";
@@ -159,8 +161,35 @@ TEST(DriveTestWindow, TheEngineToneRisesThroughAGearDropsAtTheShiftAndStopsWithT
     std::vector<SoundWindow> windows = Analyse(ReadFloats(pcm), rate);
     std::ostringstream trace;
     for (const auto& w : windows)
-        trace << w.time << "s rms " << w.rms << " pitch " << w.pitch << " (" << w.clarity << ")\n";
-    std::printf("%s", trace.str().c_str());
+        trace << w.time << " s: rms " << w.rms << ", " << w.pitch << " Hz (" << w.clarity << ")\n";
     ASSERT_GT(windows.size(), 100u) << run.log;
+
+    // In one stretch of clear engine tone: a climb of at least 30 % over a second or more (first
+    // gear; the start-up clip is shorter), a fall of at least 8 % within 1.5 s after its top (the
+    // shift), then a climb again from the bottom of that fall (second gear, not a lift off the gas).
+    auto clear = [](const SoundWindow& w) { return w.clarity >= 0.6 && w.pitch > 0; };
+    bool gearThenShift = false;
+    for (size_t begin = 0; begin < windows.size() && !gearThenShift;) {
+        size_t end = begin;
+        while (end < windows.size() && clear(windows[end])) ++end;
+        for (size_t j = begin; j < end && !gearThenShift; ++j) {
+            double lowest = 1e9;
+            for (size_t i = begin; i < j && windows[j].time - windows[i].time >= 1.0; ++i)
+                lowest = std::min(lowest, windows[i].pitch);
+            if (windows[j].pitch < 1.3 * lowest) continue;
+            for (size_t k = j + 1; k < end && windows[k].time - windows[j].time <= 1.5 && !gearThenShift; ++k) {
+                if (windows[k].pitch > 0.92 * windows[j].pitch) continue;
+                for (size_t l = k + 1; l < end && !gearThenShift; ++l)
+                    gearThenShift = windows[l].pitch >= 1.05 * windows[k].pitch;
+            }
+        }
+        begin = end + 1;
+    }
+    EXPECT_TRUE(gearThenShift) << trace.str();
+
+    // The engine was switched off with the car at rest: the last second and a half is silent.
+    size_t tail = 0;
+    while (tail < windows.size() && windows[windows.size() - 1 - tail].rms < 1e-3) ++tail;
+    EXPECT_GE(tail, 30u) << trace.str();
     std::filesystem::remove_all(dir);
 }

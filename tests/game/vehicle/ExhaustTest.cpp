@@ -33,6 +33,7 @@ struct Exhaust : ::testing::Test {
         car = root->AddComponent<KVD_CarController>();
         car->SetEnabled(false);
         car->runEngineAtAwake = false;
+        car->fuelInput = 1;
         auto* pipe = SceneObject::Create("Exhaust", &root->transform());
         auto* e = pipe->AddComponent<KVD_Exhaust>();
         e->KVDSettingsInstance = &settings;
