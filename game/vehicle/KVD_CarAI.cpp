@@ -20,6 +20,7 @@ void KVD_CarController::RespawnAI() {
     ICarAIDriver* ai = AIDriver();
     if (ai) ai->ResetCar();
     DisableEngineControl();
+    if (auto* damage = DamageAudio()) damage->UpsideDownReset(*this);
     ResetWheels();
 
     eng::Transform& t = transform();
