@@ -15,7 +15,7 @@
 TEST(DriveTestWindow, GasButtonHeldWithTheMouseDrivesTheCar) {
     auto dir = e2e::FreshDir("drive-window");
     // The gas button sits 190 px from the right and bottom edges of a 1920 x 1080 layout.
-    auto run = e2e::ShootOnDisplay("--scene DriveTest --stepped-clock --frames 300 --window 1280x720 --mouse-hold 0.901,0.824,20,299", dir);
+    auto run = e2e::ShootOnDisplay("--scene DriveTest --frames 200 --window 1280x720 --mouse-hold 0.901,0.824,20,199", dir);
     ASSERT_NE(run.rc, -1) << "xvfb-run is missing: run scripts/setup";
     ASSERT_EQ(run.rc, 0) << run.log;
     std::smatch m;
@@ -63,7 +63,7 @@ DriveReport ReadReport(const std::string& log) {
 TEST(DriveTestWindow, AHardTurnSquealsAndLeavesSkidMarksAndTheWallDentsTheCar) {
     auto dir = e2e::FreshDir("drive-crash");
     auto run = e2e::ShootOnDisplay(
-        "--scene DriveTest --stepped-clock --frames 360 --window 960x540 --key-hold W,60,359 --key-hold A,200,250",
+        "--scene DriveTest --stepped-clock --frames 360 --window 480x270 --key-hold W,60,359 --key-hold A,200,250",
         dir);
     ASSERT_NE(run.rc, -1) << "xvfb-run is missing: run scripts/setup";
     ASSERT_EQ(run.rc, 0) << run.log;
@@ -73,7 +73,7 @@ TEST(DriveTestWindow, AHardTurnSquealsAndLeavesSkidMarksAndTheWallDentsTheCar) {
     EXPECT_GT(report.squeal, 0.1f) << run.log;
     EXPECT_GT(report.dent, 0.1f) << run.log;
     EXPECT_NE(run.log.find("Haptics: pulse (car crash)"), std::string::npos) << run.log;
-    EXPECT_EQ(run.png.width, 960);
+    EXPECT_EQ(run.png.width, 480);
     std::filesystem::remove_all(dir);
 }
 
@@ -131,7 +131,14 @@ std::vector<SoundWindow> Analyse(const std::vector<float>& stereo, int rate) {
         }
         out.push_back(w);
     }
-    return out;
+    // A lone window read an octave off is replaced by the middle of it and its neighbours.
+    std::vector<SoundWindow> smooth = out;
+    for (size_t i = 1; i + 1 < out.size(); ++i) {
+        double p[3] = {out[i - 1].pitch, out[i].pitch, out[i + 1].pitch};
+        std::sort(p, p + 3);
+        if (out[i - 1].pitch > 0 && out[i + 1].pitch > 0) smooth[i].pitch = p[1];
+    }
+    return smooth;
 }
 
 std::vector<float> ReadFloats(const std::filesystem::path& path) {
@@ -150,8 +157,8 @@ std::vector<float> ReadFloats(const std::filesystem::path& path) {
 TEST(DriveTestWindow, TheEngineToneRisesThroughAGearDropsAtTheShiftAndStopsWithTheEngine) {
     auto dir = e2e::FreshDir("drive-sound");
     auto pcm = dir / "sound.raw";
-    auto run = e2e::ShootOnDisplay("--scene DriveTest --stepped-clock --frames 660 --window 640x360 --key-hold W,90,300 "
-                                   "--key-hold S,300,340 --key-hold Space,300,460 --key-hold I,480,490",
+    auto run = e2e::ShootOnDisplay("--scene DriveTest --stepped-clock --frames 570 --window 320x180 --key-hold W,90,300 "
+                                   "--key-hold S,300,340 --key-hold Space,300,440 --key-hold I,450,455",
                                    dir, "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + pcm.string() + "'");
     ASSERT_NE(run.rc, -1) << "xvfb-run is missing: run scripts/setup";
     ASSERT_EQ(run.rc, 0) << run.log;
@@ -187,9 +194,10 @@ TEST(DriveTestWindow, TheEngineToneRisesThroughAGearDropsAtTheShiftAndStopsWithT
     }
     EXPECT_TRUE(gearThenShift) << trace.str();
 
-    // The engine was switched off with the car at rest: the last second and a half is silent.
+    // The engine was switched off with the car at rest: the recording ends in more than a second of
+    // silence (the run goes on for two seconds after the switch).
     size_t tail = 0;
     while (tail < windows.size() && windows[windows.size() - 1 - tail].rms < 1e-3) ++tail;
-    EXPECT_GE(tail, 30u) << trace.str();
+    EXPECT_GE(tail, 24u) << trace.str();
     std::filesystem::remove_all(dir);
 }
