@@ -1,7 +1,6 @@
 #include <cstdio>
 #include "app/Options.hpp"
 
-#include <cctype>
 #include <charconv>
 #include <cstring>
 
@@ -72,14 +71,16 @@ AppOptions ParseOptions(int argc, char** argv) {
         } else if (a == "--key-hold") {
             if (auto v = value(i, "--key-hold")) {
                 AppOptions::KeyHold k;
-                char name[16] = {};
-                bool ok = std::sscanf(v->c_str(), "%15[^,],%d,%d", name, &k.from, &k.to) == 3 && k.from >= 0 &&
+                char key[8] = {};
+                bool ok = std::sscanf(v->c_str(), "%7[A-Za-z],%d,%d", key, &k.from, &k.to) == 3 && k.from >= 0 &&
                           k.to > k.from;
-                k.key = name;
-                bool letter = k.key.size() == 1 && std::isalpha(static_cast<unsigned char>(k.key[0]));
-                if (letter) k.key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(k.key[0])));
-                if (!ok || !(letter || k.key == "Space")) o.error = "--key-hold needs KEY,FROM,TO (a letter or Space)";
-                else o.keyHolds.push_back(k);
+                bool space = std::strcmp(key, "Space") == 0;
+                if (!ok || (std::strlen(key) != 1 && !space))
+                    o.error = "--key-hold needs KEY,FROM,TO (a letter or Space)";
+                else {
+                    k.letter = space ? ' ' : static_cast<char>(key[0] >= 'a' ? key[0] - 'a' + 'A' : key[0]);
+                    o.keyHolds.push_back(k);
+                }
             }
         } else if (a == "--sdk-profile") {
             if (auto v = value(i, "--sdk-profile")) o.sdkProfile = *v;

@@ -25,9 +25,10 @@ struct AppOptions {
         float x = 0, y = 0;
         int from = -1, to = -1;
     } mouseHold;
-    // --key-hold KEY,FROM,TO (repeatable): the key (a letter or Space) held from frame FROM to TO.
+    // --key-hold KEY,FROM,TO (repeatable): the key (a letter A-Z, or Space) held down from frame FROM to
+    // frame TO.
     struct KeyHold {
-        std::string key;
+        char letter = 0;  // ' ' for Space
         int from = -1, to = -1;
     };
     std::vector<KeyHold> keyHolds;

@@ -2,6 +2,7 @@
 
 #include "content/characters/CharacterAnimations.hpp"
 #include "content/track/TrackLevels.hpp"
+#include "content/track/TrackSceneUi.hpp"
 #include "content/vehicle/DrivingRig.hpp"
 #include "content/vehicle/VehicleContent.hpp"
 #include "engine/anim/Animator.hpp"
@@ -14,6 +15,8 @@
 #include "engine/render/Light.hpp"
 #include "engine/render/RenderSettings.hpp"
 #include "game/modes/LevelIntro.hpp"
+#include "game/modes/TrackIntroUIController.hpp"
+#include "game/modes/TrackTransitionUIController.hpp"
 #include "game/character/TPSConfig.hpp"
 #include "game/foundation/config/GameLayers.hpp"
 #include "game/modes/TrackGamePlay.hpp"
@@ -40,6 +43,8 @@ public:
         camera->fieldOfView = 55;
         camera->farClipPlane = 2500;
         introCamera_ = camObject;
+        introUI_ = BuildTrackIntroUI();
+        transitionUI_ = BuildTrackTransitionUI();
     }
 
     TrackLevel* BuildLevel(BrontixMode mode, int index) override {
@@ -60,7 +65,11 @@ public:
             const Vector3 f = first.rotation * Vec3::forward, r = first.rotation * Vec3::right;
             camera->transform().SetPosition(first.position + f * 9.f + r * 3.f + Vec3::up * 3.5f);
             camera->transform().LookAt(first.position - r * 3.f + Vec3::up * 1.f);
-            if (auto* intro = level->levelIntro.Get(); intro && !intro->target) intro->target = &camera->transform();
+            if (auto* intro = level->levelIntro.Get()) {
+                if (!intro->target) intro->target = &camera->transform();
+                if (!intro->introUI) intro->introUI = introUI_;
+                if (!intro->transitionUI) intro->transitionUI = transitionUI_;
+            }
         }
         return level;
     }
@@ -102,6 +111,8 @@ public:
 
 private:
     Ref<SceneObject> introCamera_;
+    Ref<TrackIntroUIController> introUI_;
+    Ref<TrackTransitionUIController> transitionUI_;
 };
 
 TrackSceneContent sceneContent;

@@ -89,18 +89,6 @@ void WindowBackend::InjectMouseButton(float fx, float fy, bool down) {
     SDL_PushEvent(&button);
 }
 
-void WindowBackend::InjectKey(const std::string& name, bool down) {
-    SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
-    if (code == SDL_SCANCODE_UNKNOWN) return;
-    SDL_Event key{};
-    key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    key.key.windowID = SDL_GetWindowID(window_->handle());
-    key.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    key.key.keysym.scancode = code;
-    key.key.keysym.sym = SDL_GetKeyFromScancode(code);
-    SDL_PushEvent(&key);
-}
-
 void WindowBackend::UpdateSizes() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_->handle(), &w, &h);

@@ -1,6 +1,5 @@
 #pragma once
 #include <filesystem>
-#include <string>
 #include <memory>
 
 #include "engine/backend/Window.hpp"
@@ -36,8 +35,6 @@ public:
     // Queues a left-button press or release at (fx, fy) of the window (top left 0, 0), as the mouse
     // would give it; the next BeginFrame takes it.
     void InjectMouseButton(float fx, float fy, bool down);
-    // Queues a key press or release by the key's name ("W", "Space"), as the keyboard would give it.
-    void InjectKey(const std::string& name, bool down);
     // Shows the frame drawn by the last Runtime::Frame.
     void Present();
     // The next frame is also written to `path` as a PNG.
