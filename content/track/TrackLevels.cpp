@@ -318,10 +318,10 @@ TrackLevel* BuildTrackLevel(BrontixMode mode, int index, SceneObject& rootObject
     // Checkpoints, the finish and the fall-out planes. The fall-out planes are for Ramp levels with
     // their own sky only; the load switches them on.
     level->checkPoint = PlaceCheckPoints(root->transform(), track);
-    if (ramp) level->completeTrigger = PlaceRampCompleteTrigger(root->transform(), RampFinish(d, track));
+    if (ramp)
+        level->completeTrigger =
+            PlaceRampCompleteTrigger(root->transform(), RampFinish(d, track), RampDeckLength(d, track));
     else level->landingPlatform = PlaceLandingPlatform(root->transform(), track.finish);
-    if (auto* complete = level->completeTrigger.Get())
-        if (auto* box = complete->GetComponent<BoxCollider>()) box->SetSize({box->size().x, box->size().y, RampDeckLength(d, track)});
     PlaceSlowdowns(root->transform(), d, track);
     SceneObject* fallout = PlaceFalloutGroup(root->transform(), track);
     fallout->SetActive(false);
