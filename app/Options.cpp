@@ -67,6 +67,17 @@ AppOptions ParseOptions(int argc, char** argv) {
                 else
                     o.mouseHold = m;
             }
+        } else if (a == "--key-hold") {
+            if (auto v = value(i, "--key-hold")) {
+                AppOptions::KeyHold k;
+                char key[2] = {};
+                if (std::sscanf(v->c_str(), "%1[A-Za-z],%d,%d", key, &k.from, &k.to) != 3 || k.from < 0 || k.to <= k.from)
+                    o.error = "--key-hold needs KEY,FROM,TO";
+                else {
+                    k.letter = static_cast<char>(key[0] >= 'a' ? key[0] - 'a' + 'A' : key[0]);
+                    o.keyHolds.push_back(k);
+                }
+            }
         } else if (a == "--sdk-profile") {
             if (auto v = value(i, "--sdk-profile")) o.sdkProfile = *v;
         } else {

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 struct AppOptions {
     bool headless = false;
@@ -21,6 +22,12 @@ struct AppOptions {
         float x = 0, y = 0;
         int from = -1, to = -1;
     } mouseHold;
+    // --key-hold KEY,FROM,TO (repeatable): the key (a letter A-Z) held down from frame FROM to frame TO.
+    struct KeyHold {
+        char letter = 0;
+        int from = -1, to = -1;
+    };
+    std::vector<KeyHold> keyHolds;
     bool help = false;
     std::string error;
 };
