@@ -48,7 +48,7 @@ void InstallStopHandlers() {
 const char* kUsage =
     "usage: brontix [--headless] [--frames N] [--data-dir DIR] [--scene NAME] [--screenshot FILE]\n"
     "               [--sdk-profile FILE] [--autoplay] [--window WxH] [--mouse-hold X,Y,FROM,TO]\n"
-    "               [--key-hold KEY,FROM,TO] [--mode Track|Ramp] [--level N]\n";
+    "               [--key-hold KEY,FROM,TO]... [--stepped-clock] [--mode Track|Ramp] [--level N]\n";
 
 bool HasDisplay() {
     const char* display = std::getenv("DISPLAY");
@@ -77,7 +77,8 @@ public:
     explicit KeyHolds(const std::vector<AppOptions::KeyHold>& holds) : holds_(holds) {}
     void Frame(int frame) {
         for (const auto& h : holds_) {
-            auto key = static_cast<eng::KeyCode>(static_cast<int>(eng::KeyCode::A) + (h.letter - 'A'));
+            auto key = h.letter == ' ' ? eng::KeyCode::Space
+                                       : static_cast<eng::KeyCode>(static_cast<int>(eng::KeyCode::A) + (h.letter - 'A'));
             if (frame == h.from) driver_.KeyDown(key);
             if (frame == h.to) driver_.KeyUp(key);
         }
@@ -107,8 +108,10 @@ std::optional<std::filesystem::file_time_type> WrittenAt(const std::filesystem::
     return t;
 }
 
-// Real time drives the frame; returns false when the screenshot was asked for and not written.
-bool RunWindowed(eng::Runtime& runtime, const AppOptions& options, eng::backend::WindowBackend& backend) {
+// Real time drives the frame, or with a stepped clock each frame is 1/60 s of game time however long
+// it takes to draw; returns false when the screenshot was asked for and not written.
+bool RunWindowed(eng::Runtime& runtime, const AppOptions& options, eng::backend::WindowBackend& backend,
+                 SteppedClock* stepped) {
     FramePacer pacer;
     bool shot = options.screenshot.empty();
     auto before = shot ? std::nullopt : WrittenAt(options.screenshot);
@@ -120,6 +123,7 @@ bool RunWindowed(eng::Runtime& runtime, const AppOptions& options, eng::backend:
         backend.BeginFrame();
         bool last = frame + 1 == options.frames;
         if (!shot && last) backend.CaptureScreenshot(options.screenshot);
+        if (stepped) stepped->Tick();
         runtime.Frame();
         if (!shot && last) {
             auto after = WrittenAt(options.screenshot);
@@ -162,7 +166,7 @@ int main(int argc, char** argv) {
 
     SteppedClock* stepped = nullptr;
     eng::RuntimeOptions ro;
-    if (options.headless) {
+    if (options.headless || options.steppedClock) {
         auto clock = std::make_unique<SteppedClock>();
         stepped = clock.get();
         ro.clock = std::move(clock);
@@ -215,7 +219,7 @@ int main(int argc, char** argv) {
 
     if (status == 0) {
         if (backend) {
-            if (!RunWindowed(runtime, options, *backend)) status = 1;
+            if (!RunWindowed(runtime, options, *backend, options.steppedClock ? stepped : nullptr)) status = 1;
         } else {
             if (!options.screenshot.empty()) {
                 eng::LogError("A screenshot needs a window; no display here, none will be written");
