@@ -137,7 +137,7 @@ std::vector<TrackLevelDescription> MakeRampLevels() {
               Sky({0.6f, 0.8f, 0.95f, 1}, {1, 0.95f, 0.85f, 1}, {0.5f, 0.45f, 0.35f, 1}, {45, 60, 0})),
         Level("Ramp 3", {Straight(80), Curve(true, 60, 60, 10), Ramp(50, 8), Straight(30), Jump(24, 16), Landing(55)},
               Sky({0.35f, 0.2f, 0.5f, 1}, {0.95f, 0.5f, 0.45f, 1}, {0.25f, 0.2f, 0.25f, 1}, {10, 100, 0})),
-        Level("Ramp 4", {Straight(80), Tube(60, false), Straight(60), Ramp(40, 6), Straight(30), Jump(26, 16), Landing(55)},
+        Level("Ramp 4", {Straight(80), Tube(60, false), Straight(60), Ramp(40, 6), Straight(60), Jump(26, 16), Landing(55)},
               Sky({0.1f, 0.45f, 0.55f, 1}, {0.7f, 0.95f, 0.9f, 1}, {0.2f, 0.35f, 0.35f, 1}, {55, -120, 0})),
         Level("Ramp 5", {Straight(100), Spiral(80, 12, 1, false), Straight(80), Jump(28, 18), Landing(60)},
               Sky({0.05f, 0.05f, 0.2f, 1}, {0.45f, 0.25f, 0.55f, 1}, {0.1f, 0.05f, 0.15f, 1}, {5, 20, 0})),

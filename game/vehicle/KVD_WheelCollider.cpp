@@ -207,13 +207,16 @@ void KVD_WheelCollider::ApplyMotorTorque(float torque) {
     if (!car || !collider) return;
     if (car->TCS) {
         float slip = wheelHit.forwardSlip;
+        // The cut stops at the wheel's own torque: cut by the whole engine torque, a spinning wheel that
+        // gets half of it is driven backwards, the driven wheels fight and the car cannot pull away.
+        const float most = std::min(car->engineTorque, std::abs(torque));
         if (std::abs(rpm()) >= 100) {
             if (slip > 0.25f) {
                 car->TCSAct = true;
-                torque -= Clamp(slip * torque * car->TCSStrength, 0.f, car->engineTorque);
+                torque -= Clamp(slip * torque * car->TCSStrength, 0.f, most);
             } else {
                 car->TCSAct = false;
-                torque += Clamp(slip * torque * car->TCSStrength, -car->engineTorque, 0.f);
+                torque += Clamp(slip * torque * car->TCSStrength, -most, 0.f);
             }
         } else {
             car->TCSAct = false;

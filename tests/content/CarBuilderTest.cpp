@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "content/Content.hpp"
+#include "content/vehicle/VehicleContent.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Templates.hpp"
@@ -113,6 +116,42 @@ TEST_F(CarBuilderTest, ARayThatMissesKeepsThePose) {
     KVD_CarBuilder::Build(*car, far, Vector3(0, 0, 1));
     EXPECT_EQ(car->transform().position(), position);
     EXPECT_NEAR(Quat::Angle(car->transform().rotation(), rotation), 0.f, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+// Every content car, standing on a flat, pulls away at full gas: a driven wheel that spins is eased
+// by traction control, never driven the other way, so the four driven wheels do not fight.
+TEST(ContentCars, EveryCarPullsAwayFromRestAtFullGas) {
+    test::Runtime rt;
+    content::Install();
+    auto* ground = SceneObject::Create("Ground");
+    ground->transform().SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->SetSize({600, 1, 600});
+    std::vector<KVD_CarController*> cars;
+    for (const content::CarSpec& spec : content::CarSpecs()) {
+        const std::string id = "car_" + std::to_string(spec.number);
+        SceneObject* source = Templates::Find(id);
+        ASSERT_NE(source, nullptr) << id;
+        SceneObject* o = Instantiate(*source, Vector3(float(cars.size()) * 8.f - 60.f, 0.8f, -200), Quat::identity);
+        o->SetActive(true);
+        cars.push_back(o->GetComponent<KVD_CarController>());
+        ASSERT_NE(cars.back(), nullptr) << id;
+    }
+    rt.Steps(90, 1.0 / 60);  // set down, engines running
+    std::vector<float> startZ;
+    for (auto* car : cars) startZ.push_back(car->rigid->position().z);
+    for (int frame = 0; frame < 240; ++frame) {
+        for (auto* car : cars) car->gasInput = 1;
+        rt.Step(1.0 / 60);
+    }
+    for (size_t i = 0; i < cars.size(); ++i) {
+        SCOPED_TRACE(cars[i]->sceneObject().name);
+        EXPECT_GT(cars[i]->speed, 40.f);
+        EXPECT_GT(cars[i]->rigid->position().z - startZ[i], 20.f);
+    }
 }
 
 }  // namespace

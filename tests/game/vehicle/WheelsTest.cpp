@@ -48,7 +48,10 @@ TEST_F(Wheels, MotorTorqueGoesThroughTheGearsCurveWithTractionControl) {
         {0, 20, 30, 0.1f, 1000},    // gripping: kept
         {0, 20, 30, -0.2f, 800},    // braking slip eases it
         {3, 100, 30, 0.1f, 1000},   // another gear's curve
+        {0, 20, 30, 3.f, 0},        // spinning hard: cut to nothing, never driven backwards
+        {0, 20, -30, -3.f, 0},      // the same the other way round
     };
+    car->engineTorque = 2000;  // the cut is capped at the engine's torque, twice this wheel's share
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "gear " << c.gear << " slip " << c.slip << " spin " << c.rpm);
         car->currentGear = c.gear;
