@@ -1,6 +1,8 @@
 #include "content/track/TrackScene.hpp"
 
 #include "content/characters/CharacterAnimations.hpp"
+#include "content/characters/CharacterCameraRig.hpp"
+#include "content/characters/WalkingHud.hpp"
 #include "content/vehicle/DrivingRig.hpp"
 #include "content/vehicle/VehicleContent.hpp"
 #include "engine/anim/Animator.hpp"
@@ -150,6 +152,9 @@ public:
         // The automated player holds the gas button, as a thumb would.
         if (hud && TrackGamePlay::autoplay) hud->PressGas(true);
     }
+
+    TPSCamera* BuildCharacterCamera() override { return BuildCharacterCameraRig(backgroundColor_); }
+    TPSUIController* BuildWalkingHud() override { return content::BuildWalkingHud(); }
 
 private:
     Ref<SceneObject> introCamera_;

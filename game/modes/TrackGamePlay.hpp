@@ -5,6 +5,9 @@
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/math/Types.hpp"
+#include "engine/physics/PhysicMaterial.hpp"
 #include "game/foundation/config/BrontixMode.hpp"
 #include "game/modes/TrackLevel.hpp"
 #include "game/vehicle/CarLinks.hpp"
@@ -13,6 +16,13 @@ namespace eng {
 class SceneObject;
 }
 class KVD_CarController;
+class BaseUIController;
+class RagdollController;
+class CarInteractor;
+class TPSCamera;
+class TPSConfig;
+class TPSController;
+class TPSUIController;
 
 // What the track scene's content provides: the levels, the cars, the characters and the driving rig.
 class ITrackContent {
@@ -27,6 +37,9 @@ public:
     virtual eng::SceneObject* SpawnCharacter(int i, const SpawnPosition& at) = 0;
     // The chase camera and the driving HUD for the player's car.
     virtual void StartDriving(KVD_CarController& car) = 0;
+    // The character camera and the walking HUD, built at the first choice; null where there are none.
+    virtual TPSCamera* BuildCharacterCamera() { return nullptr; }
+    virtual TPSUIController* BuildWalkingHud() { return nullptr; }
 };
 
 // The Track and Ramp manager: loads the level, places cars and characters, takes the chosen
@@ -65,9 +78,23 @@ public:
     void LoadLevel();
 
     // Character choice, taking a car and driving (TrackGamePlayDriving.cpp).
-    void ChooseCharacter(int i);
-    void OnInteractorEnterCar();
-    void StartAICar(KVD_CarController& car);
+    eng::Ref<TPSController> currentTPSController;
+    eng::Ref<CarInteractor> currentInteractor;
+    eng::Ref<TPSUIController> tpsUIController;
+    eng::PhysicMaterialRef trackModeCharacterMuscleMaterial, rampModeCharacterMuscleMaterial;
+    void StartSelectingCharacter();
+    void ChooseCharacter(int index);
+    eng::Routine SetupRagdoll(eng::Ref<TPSConfig> config);
+    void OnGetNitroCompleted();
+    void OnInteractorEnterCar(CarInteractor* interactor, KVD_CarController* car);
+    void OnInteractorExitCar(CarInteractor* interactor, KVD_CarController* car);
+    void StartAICar();
+    eng::Routine ActiveDelay(eng::Ref<BaseUIController> ui, float delay, bool show);
+    bool IsFirstCharacter() const { return characters.size() == 4; }
+    // The fall rules of the mode on a character's ragdoll: Track kills on the first hard contact,
+    // Ramp lets it tumble and ends it once it lies still.
+    static void ApplyModeFallRules(RagdollController& ragdoll, BrontixMode mode, const eng::PhysicMaterialRef& track,
+                                   const eng::PhysicMaterialRef& ramp);
 
     // ITrackGamePlayQueries
     bool IsTrackMode() const override { return gameMode == BrontixMode::Track; }
@@ -78,8 +105,11 @@ public:
 private:
     void OnWin();
     void OnLose();
-    eng::Vector3 DoorPoint() const;
+    void UpdateChoosing();
+    void UpdateWalking();
+    void UpdateDriving();
+    void AutoplayWalk();
+    bool autoplayEntered_ = false;
     eng::EventToken winToken_ = 0, loseToken_ = 0;
     bool subscribed_ = false;
-    std::vector<float> aiStartDelay_;
 };
