@@ -118,6 +118,7 @@ void TrackGamePlay::Update() {
 void TrackGamePlay::OnWin() {
     if (phase == Phase::Done) return;
     phase = Phase::Done;
+    TrackLevelGlobalEvent::win = true;  // decided: the hub drops a later loss
     finished = true;
     if (auto* car = playerCar.Get()) car->permanentGas = false;
     Log(std::string(ModeName(gameMode)) + " level " + std::to_string(LevelNumber()) + " finished in " +
@@ -128,6 +129,7 @@ void TrackGamePlay::OnWin() {
 void TrackGamePlay::OnLose() {
     if (phase == Phase::Done) return;
     phase = Phase::Done;
+    TrackLevelGlobalEvent::fail = true;  // decided: the hub drops a later finish
     Log(std::string(ModeName(gameMode)) + " level " + std::to_string(LevelNumber()) + " lost");
     if (autoplay) eng::Application::Quit();
 }

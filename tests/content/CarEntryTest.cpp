@@ -21,6 +21,7 @@
 #include "game/modes/TrackGamePlay.hpp"
 #include "game/vehicle/CarAIHandler.hpp"
 #include "game/vehicle/CarVisualKeeper.hpp"
+#include "game/vehicle/KVDUIController.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
 #include "game/vehicle/camera/CameraHandleManager.hpp"
 #include "game/vehicle/camera/KVDCamera.hpp"
@@ -57,8 +58,9 @@ protected:
         interactor = gp->currentInteractor.Get();
         walker = gp->currentTPSController.Get();
         ASSERT_TRUE(interactor && walker && walker->ragdollController.Get());
-        for (auto& c : gp->cars)
-            if (c.Get() && !car) car = c.Get();
+        // The second slot's car, the one the automated player takes.
+        ASSERT_GE(gp->cars.size(), 2u);
+        car = gp->cars[1].Get();
         ASSERT_NE(car, nullptr);
         door = GameUtility::GetCarInteractable(*car);
         ASSERT_NE(door, nullptr);
@@ -123,7 +125,6 @@ TEST_F(CarEntry, WalksToTheDoorOpensItGetsInAndTheCarTakesOver) {
     EXPECT_NEAR(DoorAngle(*door), opened, 0.01f);
 
     ASSERT_TRUE(rt.StepUntil([&] { return car->canControl; }, 3, kFrame));
-    EXPECT_TRUE(car->engineRunning);
     EXPECT_FALSE(animator->enabled());
     rt.Steps(30, kFrame);
     EXPECT_NEAR(DoorAngle(*door), 0, 0.01f);
@@ -133,10 +134,14 @@ TEST_F(CarEntry, WalksToTheDoorOpensItGetsInAndTheCarTakesOver) {
     const Quaternion carRotation = car->transform().rotation();
     const Vector3 seat = Quat::Inverse(carRotation) * (walker->transform().position() - car->transform().position());
     const Vector3 start = car->transform().position();
-    car->gasInput = 1;
-    car->permanentGas = true;
-    rt.Steps(120, kFrame);
-    EXPECT_GT(Vec3::Distance(car->transform().position(), start), 3.f);
+    // The driving HUD comes up 2 s after the walk ended; the thumb goes on the gas.
+    KVDUIController* hud = nullptr;
+    ASSERT_TRUE(rt.StepUntil([&] { return (hud = FindFirstObjectOfType<KVDUIController>()) != nullptr; }, 2, kFrame));
+    EXPECT_EQ(hud->carInteractor.Get(), interactor);
+    hud->PressGas(true);
+    rt.Steps(150, kFrame);
+    EXPECT_TRUE(car->engineRunning);
+    EXPECT_GT(Vec3::Distance(car->transform().position(), start), 0.5f);
     const Vector3 now = Quat::Inverse(car->transform().rotation()) *
                         (walker->transform().position() - car->transform().position());
     EXPECT_LT(glm::length(now - seat), 1e-3f);
@@ -163,6 +168,8 @@ TEST_F(CarEntry, TrackRivalsStartUnderTheirDriversWithGasInAHalfToFull) {
         ASSERT_NE(ai, nullptr);
         EXPECT_EQ(ai->playerCarController.Get(), car);
         EXPECT_TRUE(rival->isAI);
+        EXPECT_GE(ai->gasInput, 0.5f);
+        EXPECT_LE(ai->gasInput, 1.f);
         ++rivals;
     }
     EXPECT_GE(rivals, 3);
@@ -246,16 +253,24 @@ TEST_F(CarEntry, AFallKillsByTheModesRules) {
         ASSERT_NE(fall, nullptr);
         walker->transform().SetPosition(walker->transform().position() + Vector3(0, 2.5f, 0));
         walker->ForceActiveRagdoll();
-        ASSERT_TRUE(rt.StepUntil([&] { return fall->totalCollisionDamage > 0 || losses > 0; }, 3, kFrame));
-        rt.Steps(12, kFrame);
+        ragdoll->ApplyVelocity({0, -4, 0});  // thrown down, so the fall never reads as lying still
+        // Landed: the hips' fall is stopped by the ground.
+        Rigidbody* hips = ragdoll->muscles[0].rigidbody.Get();
+        ASSERT_TRUE(rt.StepUntil([&] { return hips->velocity().y > -1.f || losses > 0; }, 3, kFrame));
+        rt.Steps(3, kFrame);
         if (mode == BrontixMode::Track) {
             EXPECT_EQ(losses, 1);
+            EXPECT_TRUE(rt.logs().Contains("Track level 1 lost"));
             TrackLevelGlobalEvent::NotifyEventWin();
             EXPECT_EQ(wins, 0);
+            EXPECT_FALSE(TrackGamePlay::finished);
         } else {
             EXPECT_EQ(losses, 0);
             EXPECT_TRUE(fall->isAlive);
             EXPECT_FLOAT_EQ(ragdoll->muscleWeight, 1.f);
+            // What ends a Ramp fall is lying still.
+            EXPECT_TRUE(rt.StepUntil([&] { return losses > 0; }, 3, kFrame));
+            EXPECT_EQ(losses, 1);
         }
         TrackLevelGlobalEvent::OnLose.Remove(lose);
         TrackLevelGlobalEvent::OnWin.Remove(win);
