@@ -32,9 +32,9 @@ public:
     // Builds level `index` (already wrapped into the list) of the mode in the active scene.
     virtual TrackLevel* BuildLevel(BrontixMode mode, int index) = 0;
     // A placed, drivable copy of the car template `id`; null when there is no such template.
-    virtual KVD_CarController* SpawnCar(const std::string& id, const SpawnPosition& at) = 0;
+    virtual KVD_CarController* SpawnCar(const std::string& id, const SpawnPose& at) = 0;
     // Character `i` of the four, waiting (dancing) at the spot.
-    virtual eng::SceneObject* SpawnCharacter(int i, const SpawnPosition& at) = 0;
+    virtual eng::SceneObject* SpawnCharacter(int i, const SpawnPose& at) = 0;
     // The chase camera and the driving HUD for the player's car.
     virtual void StartDriving(KVD_CarController& car) = 0;
     // The character camera and the walking HUD, built at the first choice; null where there are none.

@@ -63,18 +63,29 @@ public:
             if (Input::GetKeyDown(KeyCode::E)) link->EnterCar();
             return;
         }
-        if (!link->carInteractables.empty()) {
-            in->move = {0, 0};
-            link->EnterCar();
-            return;
-        }
         Transform* goal = target.Get();
+        // Enter once the car it heads for is the first in range; another car's volume on the way
+        // is walked through (it leaves the list on the way out).
+        if (!link->carInteractables.empty()) {
+            CarInteractable* first = link->carInteractables.front().Get();
+            bool wanted = !goal || (first && first->transform().parent() == goal);
+            if (wanted || (inRange_ += Time::deltaTime()) > 3) {
+                in->move = {0, 0};
+                link->EnterCar();
+                return;
+            }
+        } else {
+            inRange_ = 0;
+        }
         if (!goal) return;
         Vector3 to = goal->position() - transform().position();
         float yaw = std::atan2(to.x, to.z) * Mathf::Rad2Deg;
         if (Transform* cam = cameraTransform.Get()) yaw -= cam->eulerAngles().y;
         in->move = {std::sin(yaw * Mathf::Deg2Rad), std::cos(yaw * Mathf::Deg2Rad)};
     }
+
+private:
+    float inRange_ = 0;
 };
 
 }  // namespace
@@ -175,13 +186,17 @@ void TrackGamePlay::ChooseCharacter(int index) {
     hands->interactor = interactor;
     hands->automated = autoplay;
     if (camera) hands->cameraTransform = camera->cameraTransform;
-    // The automated player heads for the nearest car.
-    float best = std::numeric_limits<float>::infinity();
-    for (auto& ref : cars)
-        if (auto* car = ref.Get()) {
-            float d = Vec3::Distance(car->transform().position(), chosen->transform().position());
-            if (d < best) best = d, hands->target = &car->transform();
-        }
+    // The automated player takes the car of the second slot, else the nearest one.
+    if (cars.size() > 1 && cars[1].Get()) {
+        hands->target = &cars[1]->transform();
+    } else {
+        float best = std::numeric_limits<float>::infinity();
+        for (auto& ref : cars)
+            if (auto* car = ref.Get()) {
+                float d = Vec3::Distance(car->transform().position(), chosen->transform().position());
+                if (d < best) best = d, hands->target = &car->transform();
+            }
+    }
 
     if (camera) {
         SetRigOn(camera, true);

@@ -2,7 +2,9 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
+#include "content/track/TrackLevels.hpp"
 #include "tests/e2e/ProgramRun.hpp"
 
 namespace {
@@ -40,9 +42,17 @@ TEST_P(TrackAutoplay, ReachesTheFinish) {
     std::filesystem::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, TrackAutoplay,
-                         ::testing::Values(AutoplayCase{"Track", 1}, AutoplayCase{"Track", 2}, AutoplayCase{"Track", 3},
-                                           AutoplayCase{"Ramp", 1}),
+// Every level of the content.
+std::vector<AutoplayCase> AllLevels() {
+    std::vector<AutoplayCase> cases;
+    for (int level = 1; level <= int(content::TrackLevelDescriptions(BrontixMode::Track).size()); ++level)
+        cases.push_back({"Track", level});
+    for (int level = 1; level <= int(content::TrackLevelDescriptions(BrontixMode::Ramp).size()); ++level)
+        cases.push_back({"Ramp", level});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TrackAutoplay, ::testing::ValuesIn(AllLevels()),
                          [](const auto& info) { return std::string(info.param.mode) + std::to_string(info.param.level); });
 
 TEST(TrackRun, RejectsABadModeOrLevel) {

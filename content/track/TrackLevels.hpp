@@ -1,0 +1,34 @@
+#pragma once
+#include <vector>
+
+#include "content/track/TrackBuilder.hpp"
+#include "engine/math/Color.hpp"
+#include "game/foundation/config/BrontixMode.hpp"
+
+namespace eng {
+class SceneObject;
+}
+class TrackLevel;
+
+namespace content {
+
+struct LevelSky {
+    eng::Color top, horizon, ground;
+    eng::Vector3 sunEuler{50.f, -30.f, 0.f};
+};
+
+// One level of a mode: its track (the start straight and the closing platform included) and sky.
+struct TrackLevelDescription {
+    TrackDescription track;
+    LevelSky sky;
+};
+
+// The levels of a mode, level 1 first, easiest first.
+const std::vector<TrackLevelDescription>& TrackLevelDescriptions(BrontixMode mode);
+
+// Builds the whole level `index` (counted from 0) of the mode on `root` (a scene object or a template
+// root): its TrackLevel, track, sun, sky, start layout and intro, checkpoints, finish and fall-out
+// planes. Null for an index outside the list.
+TrackLevel* BuildTrackLevel(BrontixMode mode, int index, eng::SceneObject& root);
+
+}  // namespace content
