@@ -1,9 +1,13 @@
 #include "content/track/TrackLevels.hpp"
 
+#include "content/track/TrackTriggers.hpp"
+
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Templates.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/math/Quat.hpp"
 #include "engine/physics/BoxCollider.hpp"
@@ -12,15 +16,17 @@
 #include "engine/render/Material.hpp"
 #include "engine/spline/SplineComputer.hpp"
 #include "game/foundation/config/GameLayers.hpp"
+#include "game/foundation/config/TrackDataManager.hpp"
 #include "game/modes/LevelIntro.hpp"
 #include "game/modes/LevelIntroCameraPoint.hpp"
 #include "game/modes/RampGamePlay.hpp"
 #include "game/modes/SpawnPositionPlatform.hpp"
 #include "game/modes/SpawnPositionRamp.hpp"
 #include "game/modes/StartLanding.hpp"
-#include "game/modes/TrackFinishLine.hpp"
 #include "game/modes/TrackGamePlay.hpp"
 #include "game/modes/TrackLevel.hpp"
+#include "game/modes/triggers/LandingPlatform.hpp"
+#include "game/modes/triggers/RampModeCompleteTrigger.hpp"
 
 namespace content {
 namespace {
@@ -158,6 +164,27 @@ SceneObject* Volume(const std::string& name, Transform& parent, const TrackMarke
     return o;
 }
 
+// The last landing platform of a Ramp level: the car has to come down on its deck.
+int RampDeckPiece(const TrackLevelDescription& d, const BuiltTrack& track) {
+    for (size_t i = d.track.pieces.size(); i-- > 0;)
+        if (d.track.pieces[i].kind == K::Landing && i < track.pieces.size()) return static_cast<int>(i);
+    return -1;
+}
+
+TrackMarker RampFinish(const TrackLevelDescription& d, const BuiltTrack& track) {
+    const int i = RampDeckPiece(d, track);
+    auto* path = i >= 0 ? track.pieces[size_t(i)]->GetComponent<SplineComputer>() : nullptr;
+    if (!path) return track.finish;
+    SplineSample mid = path->spline.Evaluate(path->spline.PercentAtDistance(path->CalculateLength() / 2));
+    return {mid.position, Quat::LookRotation(mid.forward, mid.up), d.track.pieces[size_t(i)].width, i};
+}
+
+float RampDeckLength(const TrackLevelDescription& d, const BuiltTrack& track) {
+    const int i = RampDeckPiece(d, track);
+    auto* path = i >= 0 ? track.pieces[size_t(i)]->GetComponent<SplineComputer>() : nullptr;
+    return path ? path->CalculateLength() : 4.f;
+}
+
 // A fly-through of the level: along the start from high up, then past the middle of the track; the
 // last child is the zoom point, placed over the start layout.
 void BuildIntro(LevelIntro& intro, const BuiltTrack& track, const Transform& layout) {
@@ -266,51 +293,30 @@ TrackLevel* BuildTrackLevel(BrontixMode mode, int index, SceneObject& rootObject
     for (size_t i = 0; i < characterPositions.size(); ++i)
         level->characterSpots.push_back({characterPositions[i], characterRotations[i]});
 
-    // Checkpoints in their order.
-    auto* checkpoints = SceneObject::Create("Check Points", &root->transform());
-    for (size_t k = 0; k < track.checkpoints.size(); ++k) {
-        const TrackMarker& m = track.checkpoints[k];
-        Volume("CheckPoint " + std::to_string(k + 1), checkpoints->transform(), m, {m.width + 4, 6, 2}, 3);
-    }
-    level->checkPoint = &checkpoints->transform();
-
-    // The finish: the closing platform in Track mode, the landing platform after the jump in Ramp mode.
-    TrackMarker finishAt = track.finish;
-    float depth = 3;
-    if (ramp)
-        for (size_t i = d.track.pieces.size(); i-- > 0;)
-            if (d.track.pieces[i].kind == K::Landing && i < track.pieces.size()) {
-                // The whole deck of the last landing platform: the car has to come down on it.
-                if (auto* path = track.pieces[i]->GetComponent<SplineComputer>()) {
-                    SplineSample mid = path->spline.Evaluate(path->spline.PercentAtDistance(path->CalculateLength() / 2));
-                    finishAt = {mid.position, Quat::LookRotation(mid.forward, mid.up), d.track.pieces[i].width,
-                                static_cast<int>(i)};
-                    depth = static_cast<float>(path->CalculateLength());
-                }
-                break;
-            }
-    auto* finish = Volume(ramp ? "Complete Trigger" : "Finish Volume", root->transform(), finishAt,
-                          {std::max(finishAt.width, 10.f) + 4, 6, depth}, 2);
-    finish->AddComponent<TrackFinishLine>();
-    level->finish = &finish->transform();
-
-    // Fall-out planes well below the lowest point of the track.
-    float lowest = track.start.position.y;
-    Vector3 lo(1e9f), hi(-1e9f);
-    for (const auto& p : track.followPoints) {
-        lowest = std::min(lowest, p.position.y);
-        lo = glm::min(lo, p.position);
-        hi = glm::max(hi, p.position);
-    }
-    auto* fallout = SceneObject::Create("Fallout", &root->transform());
-    auto* plane = SceneObject::Create("Fallout Plane", &fallout->transform());
-    plane->transform().SetPosition({(lo.x + hi.x) * 0.5f, lowest - 12, (lo.z + hi.z) * 0.5f});
-    auto* box = plane->AddComponent<BoxCollider>();
-    box->SetSize({hi.x - lo.x + 400, 2, hi.z - lo.z + 400});
-    box->SetIsTrigger(true);
+    // Checkpoints, the finish and the fall-out planes. The fall-out planes are for Ramp levels with
+    // their own sky only; the load switches them on.
+    level->checkPoint = PlaceCheckPoints(root->transform(), track);
+    if (ramp) level->completeTrigger = PlaceRampCompleteTrigger(root->transform(), RampFinish(d, track));
+    else level->landingPlatform = PlaceLandingPlatform(root->transform(), track.finish);
+    if (auto* complete = level->completeTrigger.Get())
+        if (auto* box = complete->GetComponent<BoxCollider>()) box->SetSize({box->size().x, box->size().y, RampDeckLength(d, track)});
+    SceneObject* fallout = PlaceFalloutGroup(root->transform(), track);
     fallout->SetActive(false);
     level->falloutGroup = fallout;
     return level;
+}
+
+void FillTrackLevelLists(TrackDataManager& data) {
+    for (BrontixMode mode : {BrontixMode::Track, BrontixMode::Ramp}) {
+        auto& levels = mode == BrontixMode::Ramp ? data.rampLevels : data.trackLevels;
+        if (!levels.empty()) continue;
+        const int count = static_cast<int>(TrackLevelDescriptions(mode).size());
+        for (int i = 0; i < count; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "%sLevel %02d", mode == BrontixMode::Ramp ? "Ramp" : "Track", i + 1);
+            if (TrackLevel* level = BuildTrackLevel(mode, i, *Templates::Create(name))) levels.push_back(level);
+        }
+    }
 }
 
 }  // namespace content

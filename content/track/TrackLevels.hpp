@@ -9,6 +9,7 @@ namespace eng {
 class SceneObject;
 }
 class TrackLevel;
+class TrackDataManager;
 
 namespace content {
 
@@ -30,5 +31,9 @@ const std::vector<TrackLevelDescription>& TrackLevelDescriptions(BrontixMode mod
 // root): its TrackLevel, track, sun, sky, start layout and intro, checkpoints, finish and fall-out
 // planes. Null for an index outside the list.
 TrackLevel* BuildTrackLevel(BrontixMode mode, int index, eng::SceneObject& root);
+
+// Builds every level of the Track and Ramp modes as templates ("TrackLevel 01", "RampLevel 01", ...)
+// into the lists of `data` that are still empty.
+void FillTrackLevelLists(TrackDataManager& data);
 
 }  // namespace content

@@ -55,6 +55,9 @@ public:
         auto& settings = RenderSettings::Current();
         settings.skybox = level->skyboxMaterial;
         settings.sun = level->directionLight;
+        // Ramp levels with a sky of their own end a fall in their fall-out planes.
+        if (auto* fallout = level->falloutGroup.Get())
+            fallout->SetActive(mode == BrontixMode::Ramp && level->skyboxMaterial != nullptr);
         if (auto* camera = introCamera_.Get()) {
             const SpawnPose& first = level->characterSpots.empty() ? SpawnPose{} : level->characterSpots.front();
             const Vector3 f = first.rotation * Vec3::forward, r = first.rotation * Vec3::right;

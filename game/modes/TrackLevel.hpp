@@ -18,6 +18,7 @@ class LevelIntro;
 class LandingPlatform;
 class RampModeCompleteTrigger;
 class WaypointsPath;
+class CarVolumeCheckPoint;
 
 // A place and heading: a car slot or where a character waits.
 struct SpawnPose {
@@ -45,7 +46,8 @@ public:
     // Start poses from the start layout, as the content placed them; slot i holds car i.
     std::vector<SpawnPose> carSlots;
     std::vector<SpawnPose> characterSpots;
-    eng::Ref<eng::Transform> finish;  // the finish volume
 
     WaypointsPath* waypointsPath() const;
+    // The checkpoints in child order; empty when the level has none.
+    std::vector<CarVolumeCheckPoint*> GetCheckPoints() const;
 };

@@ -7,6 +7,9 @@
 #include "engine/core/Transform.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Physics.hpp"
+#include "game/foundation/config/TrackDataManager.hpp"
+#include "game/modes/triggers/LandingPlatform.hpp"
+#include "game/modes/triggers/RampModeCompleteTrigger.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
 #include "game/modes/LevelIntro.hpp"
@@ -46,11 +49,12 @@ TEST(TrackLevels, EveryLevelBuildsWithItsStartIntroAndFinish) {
             EXPECT_TRUE(level->skyboxMaterial) << what;
             EXPECT_TRUE(level->directionLight) << what;
             EXPECT_TRUE(level->falloutGroup) << what;
-            EXPECT_TRUE(level->finish) << what;
+            EXPECT_EQ(bool(level->landingPlatform), m.mode == BrontixMode::Track) << what;
+            EXPECT_EQ(bool(level->completeTrigger), m.mode == BrontixMode::Ramp) << what;
             EXPECT_TRUE(level->centerPoint) << what;
             EXPECT_EQ(level->GetComponent<RampGamePlay>() != nullptr, m.mode == BrontixMode::Ramp) << what;
             if (m.mode == BrontixMode::Track) {
-                EXPECT_GT(level->checkPoint ? level->checkPoint->childCount() : 0, 0) << what;
+                EXPECT_FALSE(level->GetCheckPoints().empty()) << what;
             }
 
             StartLanding* start = level->startLanding.Get();
@@ -117,6 +121,39 @@ TEST(TrackLevels, UseEveryPieceAndGetHarder) {
     }
     for (int k = 0; k <= static_cast<int>(TrackPieceKind::CrowdStand); ++k)
         EXPECT_TRUE(used.count(static_cast<TrackPieceKind>(k))) << content::TrackPieceKindName(TrackPieceKind(k));
+}
+
+}  // namespace
+
+namespace {
+
+// The level lists hold inactive templates; a copy of one refers to its own start, layout and intro,
+// never to the template's.
+TEST(TrackLevels, ListsHoldTemplatesWhoseCopiesStandAlone) {
+    test::Runtime rt;
+    TrackDataManager data;
+    content::FillTrackLevelLists(data);
+    ASSERT_EQ(data.trackLevels.size(), content::TrackLevelDescriptions(BrontixMode::Track).size());
+    ASSERT_EQ(data.rampLevels.size(), content::TrackLevelDescriptions(BrontixMode::Ramp).size());
+    content::FillTrackLevelLists(data);  // lists already filled stay as they are
+    EXPECT_EQ(data.trackLevels.size(), content::TrackLevelDescriptions(BrontixMode::Track).size());
+    TrackLevel* source = data.rampLevels[1].Get();
+    ASSERT_NE(source, nullptr);
+    EXPECT_FALSE(source->sceneObject().activeInHierarchy());
+
+    SceneObject* copy = Instantiate(source->sceneObject());
+    copy->SetActive(true);
+    auto* level = copy->GetComponent<TrackLevel>();
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(level->startLanding);
+    EXPECT_NE(level->startLanding.Get(), source->startLanding.Get());
+    EXPECT_EQ(&level->startLanding->transform().root(), &copy->transform());
+    EXPECT_EQ(&level->startLanding->spawnPositions->transform().root(), &copy->transform());
+    EXPECT_EQ(level->startLanding->levelIntro.Get(), level->levelIntro.Get());
+    EXPECT_EQ(&level->levelIntro->transform().root(), &copy->transform());
+    EXPECT_EQ(&level->completeTrigger->transform().root(), &copy->transform());
+    EXPECT_EQ(level->followPoints.size(), source->followPoints.size());
+    EXPECT_TRUE(level->startLanding->mainCollider->sceneObject().activeInHierarchy());
 }
 
 }  // namespace
