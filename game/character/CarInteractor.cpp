@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/anim/HumanBodyBones.hpp"
 #include "engine/core/Log.hpp"
@@ -228,6 +229,9 @@ void CarInteractor::OnEnterCarDoneEvent() {
                     car->RearRightWheelCollider.Get()})
         if (w) w->SetEnabled(true);
     if (auto* body = car->rigid.Get()) body->SetConstraints(RigidbodyConstraints::None);
+    // A parked car's engine may already run: taking control while it runs leaves it fuelled but
+    // flagged off for the restart, and the car never gets off the line. Start it from cold.
+    if (!getenv("NOKILL")) car->KillEngine();
     car->EnableEngineControl();
     if (auto* a = animator.Get()) a->SetEnabled(false);
     if (auto* driver = ikDriver.Get()) driver->SetEnabled(false);

@@ -109,7 +109,7 @@ private:
     void UpdateWalking();
     void UpdateDriving();
     void AutoplayWalk();
-    bool autoplayEntered_ = false;
+    bool rivalsStarted_ = false;
     eng::EventToken winToken_ = 0, loseToken_ = 0;
     bool subscribed_ = false;
 };

@@ -1,5 +1,6 @@
 // Character choice, taking a car and driving.
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/anim/Animator.hpp"
@@ -30,6 +31,8 @@
 #include "game/vehicle/CarAIHandler.hpp"
 #include "game/vehicle/KVDUIController.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
+#include "game/vehicle/KVD_WheelCollider.hpp"
+#include "engine/physics/Rigidbody.hpp"
 #include "game/vehicle/camera/CameraHandleManager.hpp"
 #include "game/vehicle/camera/KVDCamera.hpp"
 
@@ -104,6 +107,12 @@ void TrackGamePlay::UpdateWalking() {}
 
 void TrackGamePlay::UpdateDriving() {
     auto* car = playerCar.Get();
+    // The rivals set off once the player's car is in the player's hands.
+    if (car && car->canControl && !rivalsStarted_) {
+        rivalsStarted_ = true;
+        car->permanentGas = autoplay;
+        if (IsTrackMode() && !getenv("NOAI")) StartAICar();
+    }
     // The automated player keeps to the path once it is rolling, as its thumb on the gas would not.
     if (car && autoplay && car->canControl && !car->isFollowingPath && car->isGrounded && car->speed > 20) {
         car->FindClosestPoint();
@@ -186,17 +195,13 @@ void TrackGamePlay::ChooseCharacter(int index) {
     hands->interactor = interactor;
     hands->automated = autoplay;
     if (camera) hands->cameraTransform = camera->cameraTransform;
-    // The automated player takes the car of the second slot, else the nearest one.
-    if (cars.size() > 1 && cars[1].Get()) {
-        hands->target = &cars[1]->transform();
-    } else {
-        float best = std::numeric_limits<float>::infinity();
-        for (auto& ref : cars)
-            if (auto* car = ref.Get()) {
-                float d = Vec3::Distance(car->transform().position(), chosen->transform().position());
-                if (d < best) best = d, hands->target = &car->transform();
-            }
-    }
+    // The automated player heads for the nearest car.
+    float best = std::numeric_limits<float>::infinity();
+    for (auto& ref : cars)
+        if (auto* car = ref.Get()) {
+            float d = Vec3::Distance(car->transform().position(), chosen->transform().position());
+            if (d < best) best = d, hands->target = &car->transform();
+        }
 
     if (camera) {
         SetRigOn(camera, true);
@@ -289,10 +294,9 @@ void TrackGamePlay::OnInteractorEnterCar(CarInteractor* interactor, KVD_CarContr
     if (auto* hud = tpsUIController.Get()) hud->Hide();
     playerCar = car;
     car->OnEngineDead = [] { TrackLevelGlobalEvent::NotifyEventLose(); };
-    car->permanentGas = autoplay;
     phase = Phase::Driving;
+    rivalsStarted_ = false;
     Log("Character entered " + car->sceneObject().name);
-    if (IsTrackMode()) StartAICar();
 }
 
 void TrackGamePlay::OnInteractorExitCar(CarInteractor*, KVD_CarController*) {
