@@ -203,12 +203,13 @@ LandingPlatform* PlaceLandingPlatform(Transform& parent, const TrackMarker& fini
     return platform;
 }
 
-RampModeCompleteTrigger* PlaceRampCompleteTrigger(Transform& parent, const TrackMarker& at) {
-    SceneObject* o = TriggerBox("Ramp Complete Trigger", parent, at, {Width(at) + 6, 10, 4});
+RampModeCompleteTrigger* PlaceRampCompleteTrigger(Transform& parent, const TrackMarker& at, float depth) {
+    SceneObject* o = TriggerBox("Ramp Complete Trigger", parent, at, {Width(at) + 4, 6, depth});
     auto* trigger = o->AddComponent<RampModeCompleteTrigger>();
-    Visual("Goal", o->transform(), tm::Box(), Tint("Unlit/Transparent", Color(0.2f, 1, 0.4f, 0.35f)), {0, 0, 0},
-           {Width(at) + 6, 10, 0.2f});
-    auto* point = Child("Camera Point", o->transform(), at.position + at.rotation * Vector3(Width(at), 6, 12),
+    // A glowing frame over the deck's near edge.
+    Visual("Goal", o->transform(), tm::Box(), Tint("Unlit/Transparent", Color(0.2f, 1, 0.4f, 0.35f)),
+           {0, 0, -depth * 0.5f}, {Width(at) + 4, 6, 0.2f});
+    auto* point = Child("Camera Point", o->transform(), at.position + at.rotation * Vector3(Width(at), 6, depth * 0.5f + 12),
                         Quat::identity);
     point->transform().LookAt(at.position + at.rotation * Vector3(0, 1, 0));
     trigger->cameraPoint = &point->transform();

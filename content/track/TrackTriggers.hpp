@@ -63,8 +63,9 @@ eng::Transform* PlaceCheckPoints(eng::Transform& levelRoot, const BuiltTrack& tr
 // road; a prediction surface makes only a flight that lands on it win.
 LandingPlatform* PlaceLandingPlatform(eng::Transform& parent, const TrackMarker& finish,
                                       eng::Collider* predictSurface = nullptr);
-// The Ramp finish with its camera point behind and above it.
-RampModeCompleteTrigger* PlaceRampCompleteTrigger(eng::Transform& parent, const TrackMarker& at);
+// The Ramp finish, `depth` long along the road (a whole landing deck, so the car has to come down
+// on it), with its camera point beside and above it.
+RampModeCompleteTrigger* PlaceRampCompleteTrigger(eng::Transform& parent, const TrackMarker& at, float depth = 4);
 
 // One wide plane `below` metres under the track's lowest point, inside a "Fallout Group" object.
 eng::SceneObject* PlaceFalloutGroup(eng::Transform& levelRoot, const BuiltTrack& track, float below = 12);

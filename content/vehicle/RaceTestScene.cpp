@@ -15,6 +15,7 @@
 #include "engine/math/Random.hpp"
 #include "engine/math/Vector.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"
@@ -22,7 +23,9 @@
 #include "game/foundation/config/GameLayers.hpp"
 #include "game/vehicle/CarAIConfig.hpp"
 #include "game/vehicle/CarAIHandler.hpp"
+#include "game/vehicle/KVDCarFollowPath.hpp"
 #include "game/vehicle/KVD_CarBuilder.hpp"
+#include "game/vehicle/KVDUIController.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
 #include "game/vehicle/KVD_Settings.hpp"
 #include "game/vehicle/camera/CameraHandleManager.hpp"
@@ -92,7 +95,8 @@ void Build(Scene&) {
 
     auto* play = SceneObject::Create("RaceTest GamePlay")->AddComponent<RaceTestGamePlay>();
     raceTest = play;
-    play->lanes = {0, -3, 3, -3, 3, 0};
+    // One lane per rival, so two rivals put back at the same checkpoint never overlap.
+    play->lanes = {0, -4, 4, -2, 2, 0};
     play->finishIndex = NearestPoint(track.followPoints, track.finish.position);
     float lowest = 1e9f;
     for (const FollowPoint& p : track.followPoints) lowest = std::min(lowest, p.position.y);
@@ -111,6 +115,32 @@ void Build(Scene&) {
         const Vector3 up = m.rotation * Vector3(0, 1, 0);
         play->checkPoints.push_back({m.position + up * 1.f, m.rotation, GroundBelow(m.position, up)});
         play->checkPointIndex.push_back(NearestPoint(track.followPoints, m.position));
+        // Tall enough that a car still settling from a landing passes through it.
+        auto* volume = SceneObject::Create("Checkpoint Volume " + std::to_string(play->checkPoints.size()),
+                                           &track.root->transform());
+        volume->layer = GameLayers::Track;
+        volume->transform().SetPositionAndRotation(m.position + up * 2.5f, m.rotation);
+        auto* box = volume->AddComponent<BoxCollider>();
+        box->SetSize({m.width + 4.f, 5.f, 2.f});
+        box->SetIsTrigger(true);
+        auto* checkPoint = volume->AddComponent<RaceTestCheckPoint>();
+        checkPoint->number = int(play->checkPoints.size()) - 1;
+        checkPoint->race = play;
+    }
+
+    // A follow volume past the start slots: a rival put back on its slot (no checkpoint yet) follows
+    // the path again from there.
+    {
+        auto* volume = SceneObject::Create("Follow Volume", &track.root->transform());
+        volume->layer = GameLayers::Track;
+        volume->transform().SetPositionAndRotation(track.start.position + startForward * 36.f + startUp * 2.5f,
+                                                   track.start.rotation);
+        auto* box = volume->AddComponent<BoxCollider>();
+        box->SetSize({track.start.width + 4.f, 5.f, 2.f});
+        box->SetIsTrigger(true);
+        auto* follow = volume->AddComponent<KVDCarFollowPath>();
+        follow->maxLateralOffset = 4.5f;
+        follow->ignorePlayer = true;
     }
 
     const CarAIConfig& config = CarAIConfig::Default();
@@ -147,7 +177,8 @@ void Build(Scene&) {
     for (auto& c : play->cars) {
         auto* car = c.Get();
         car->isFollowingPath = true;
-        car->maxLateralOffset = 6;
+        // Lanes scaled by the rivals' lateral factor stay clear of the walls.
+        car->maxLateralOffset = 4.5f;
         car->FindClosestPoint();
         car->isRespawnProgress = false;
     }
@@ -163,7 +194,7 @@ void Build(Scene&) {
         cam->clearFlags = CameraClearFlags::SolidColor;
         cam->backgroundColor = Color(0.55f, 0.75f, 0.95f, 1);
     }
-    BuildDrivingHud(player);
+    play->hud = BuildDrivingHud(player);
 }
 }  // namespace
 
@@ -205,12 +236,6 @@ void RaceTestGamePlay::Update() {
     if (!raceStarted && p->gasInput > 0) StartRace();
     if (!raceStarted) return;
     raceTime += Time::deltaTime();
-    // The player's checkpoint: the last one its progress has passed.
-    for (size_t i = checkPointIndex.size(); i-- > 0;)
-        if (p->progressIndex >= checkPointIndex[i]) {
-            playerCheckPoint = std::max(playerCheckPoint, int(i));
-            break;
-        }
     if (p->rigid && p->rigid->position().y < fallOutY)
         if (auto* driver = dynamic_cast<KeyboardCarDriver*>(playerDriver.Get())) {
             driver->PutBackOnRoad();
@@ -233,14 +258,39 @@ void RaceTestGamePlay::Update() {
         if (car->progressIndex >= finishIndex) {
             finishTimes[i] = raceTime;
             Log(car->sceneObject().name + " finished in " + std::to_string(raceTime) + " s");
+            // A rival stops past the line instead of driving off the end of the track.
+            if (auto* ai = dynamic_cast<CarAIHandler*>(car->GetCarAIHandler()); ai && i > 0) {
+                ai->ResetCar();
+                car->handbrakeInput = 1;
+            }
         }
     }
 }
 
+void RaceTestGamePlay::SetCarAICheckpoint(KVD_CarController& car, Behaviour* checkPoint) {
+    if (auto* volume = dynamic_cast<RaceTestCheckPoint*>(checkPoint)) carAICheckpointDict[car.index] = volume->number;
+}
+
+void RaceTestCheckPoint::OnTriggerEnter(Collider& other) {
+    if (!other.CompareTag("Vehicle")) return;
+    auto* body = other.attachedRigidbody();
+    auto* car = body ? body->GetComponent<KVD_CarController>() : nullptr;
+    auto* play = race.Get();
+    if (!car || !play) return;
+    if (car->isAI) car->AICrossCheckPoint(this);
+    else if (car == play->player.Get()) play->playerCheckPoint = std::max(play->playerCheckPoint, number);
+}
+
 bool RaceFrame(RaceTestGamePlay& race) {
-    if (auto* p = race.player.Get()) {
-        p->gasInput = 1;
-        p->brakeInput = 0;
+    // Through the HUD's pedals, as a player drives; past the line the handbrake holds the car.
+    auto* hud = dynamic_cast<KVDUIController*>(race.hud.Get());
+    const bool finished = !race.finishTimes.empty() && race.finishTimes[0] >= 0;
+    if (hud) {
+        hud->PressGas(!finished);
+        hud->PressHandBrake(finished);
+    } else if (auto* p = race.player.Get()) {
+        p->gasInput = finished ? 0.f : 1.f;
+        p->handbrakeInput = finished ? 1.f : 0.f;
     }
     bool running = false;
     for (float t : race.finishTimes) running = running || t < 0;

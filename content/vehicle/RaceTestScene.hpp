@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <vector>
 
 #include "engine/core/Behaviour.hpp"
@@ -36,6 +37,7 @@ public:
     int respawns = 0;   // of the rivals
     float fallOutY = -1e9f;  // below this a car has left the track (a fall-out plane)
     eng::Ref<eng::Behaviour> playerDriver;  // the keyboard driver, which puts the player back
+    eng::Ref<eng::Behaviour> hud;           // the driving HUD of the player's car
 
     bool IsTrackMode() const override { return true; }
     eng::Vector3 GetCarPosition(int slot) const override;
@@ -43,10 +45,22 @@ public:
     bool GetCurrentCheckPoint(CarCheckPointPlace& place) const override;
     eng::Collider* landingCollider() const override { return landing; }
     const std::vector<float>& latteralOffetAIList() const override { return lanes; }
+    // The checkpoint volume each rival crossed last, by car slot.
+    std::map<int, int> carAICheckpointDict;
+    void SetCarAICheckpoint(KVD_CarController& car, eng::Behaviour* checkPoint) override;
 
     // Enables the rivals and starts them (gas 0.5..1 each).
     void StartRace();
     void Update() override;
+};
+
+// A checkpoint volume across the road: a rival reports it to its car, the player's car moves the
+// player's checkpoint on (never back).
+class RaceTestCheckPoint : public eng::Behaviour {
+public:
+    int number = 0;
+    eng::Ref<RaceTestGamePlay> race;
+    void OnTriggerEnter(eng::Collider& other) override;
 };
 
 // A headless race for tests and benchmarks: the player's car follows the path at full gas. One

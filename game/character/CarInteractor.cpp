@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/anim/HumanBodyBones.hpp"
 #include "engine/core/Log.hpp"
@@ -231,7 +230,7 @@ void CarInteractor::OnEnterCarDoneEvent() {
     if (auto* body = car->rigid.Get()) body->SetConstraints(RigidbodyConstraints::None);
     // A parked car's engine may already run: taking control while it runs leaves it fuelled but
     // flagged off for the restart, and the car never gets off the line. Start it from cold.
-    if (!getenv("NOKILL")) car->KillEngine();
+    car->KillEngine();
     car->EnableEngineControl();
     if (auto* a = animator.Get()) a->SetEnabled(false);
     if (auto* driver = ikDriver.Get()) driver->SetEnabled(false);

@@ -1,18 +1,39 @@
 #include "game/modes/TrackGamePlay.hpp"
 
-#include <limits>
-
+#include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Resources.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
-#include "engine/core/Application.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/math/Quat.hpp"
 #include "engine/math/Vector.hpp"
-#include "engine/physics/Rigidbody.hpp"
-#include "game/foundation/events/TrackLevelGlobalEvent.hpp"
-#include "game/character/TPSConfig.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/RaycastHit.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/RenderSettings.hpp"
+#include "engine/tween/Tween.hpp"
 #include "engine/anim/Animator.hpp"
+#include "game/character/TPSConfig.hpp"
+#include "game/character/TPSUIController.hpp"
+#include "game/foundation/audio/AudioMaster.hpp"
+#include "game/foundation/config/SceneIndex.hpp"
+#include "game/foundation/config/TrackCommonData.hpp"
+#include "game/foundation/config/TrackDataManager.hpp"
+#include "game/foundation/events/TrackLevelGlobalEvent.hpp"
+#include "game/foundation/records/UserData.hpp"
+#include "game/foundation/ui/BaseUIController.hpp"
+#include "game/foundation/util/ListExtension.hpp"
+#include "game/modes/CarSpinHandler.hpp"
+#include "game/modes/SpawnPosition.hpp"
+#include "game/modes/StartLanding.hpp"
+#include "game/services/ads/AdsUtility.hpp"
+#include "game/services/analytics/AppEventTracker.hpp"
+#include "game/vehicle/CarAIConfig.hpp"
+#include "game/vehicle/CarAIHandler.hpp"
+#include "game/vehicle/CarVisualKeeper.hpp"
+#include "game/vehicle/KVDUIController.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
 
 using eng::Log;
@@ -21,11 +42,41 @@ using eng::LogWarning;
 
 namespace {
 const char* ModeName(BrontixMode mode) { return mode == BrontixMode::Ramp ? "Ramp" : "Track"; }
+
+const std::vector<eng::Ref<TrackLevel>>* LevelList(const TrackDataManager* data, BrontixMode mode) {
+    if (!data) return nullptr;
+    return mode == BrontixMode::Track ? &data->trackLevels : &data->rampLevels;
+}
+
+int& LevelIndex(BrontixMode mode) {
+    return mode == BrontixMode::Track ? TrackGamePlay::trackLevelIndex : TrackGamePlay::rampLevelIndex;
+}
 }  // namespace
+
+int TrackGamePlay::LevelNumber() { return LevelIndex(gameMode) + 1; }
+
+int TrackGamePlay::ReportedLevel() {
+    const UserData* record = UserData::current.get();
+    if (!record) return LevelNumber();
+    return gameMode == BrontixMode::Track ? record->levelTrack
+           : gameMode == BrontixMode::Ramp ? record->levelRamp
+                                            : record->levelFree;
+}
+
+void TrackGamePlay::Awake() {
+    if (!trackManager) trackManager = eng::Resources::Load<TrackDataManager>("TrackDataManager");
+    if (!carAIConfig) carAIConfig = &CarAIConfig::Default();
+    TrackLevelGlobalEvent::isFreeMode = false;
+    winToken_ = TrackLevelGlobalEvent::OnWin.Add([this] { OnWin(); });
+    loseToken_ = TrackLevelGlobalEvent::OnLose.Add([this] { OnLose(); });
+    subscribed_ = true;
+}
 
 void TrackGamePlay::Start() { LoadLevel(); }
 
 void TrackGamePlay::OnDestroy() {
+    // A scene change leaves through here: the next scene must not inherit a paused clock or menus on real time.
+    if (pausedTweens_) ClearWastedEffect();
     // The hub outlives the level: no handler may point at a destroyed manager.
     if (!subscribed_) return;
     TrackLevelGlobalEvent::OnWin.Remove(winToken_);
@@ -34,7 +85,7 @@ void TrackGamePlay::OnDestroy() {
 }
 
 void TrackGamePlay::OnApplicationQuit() {
-    auto* car = playerCar.Get();
+    auto* car = currentCarController.Get();
     if (finished || !car) return;
     eng::Vector3 p = car->transform().position();
     Log("Player car at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
@@ -43,64 +94,112 @@ void TrackGamePlay::OnApplicationQuit() {
 }
 
 void TrackGamePlay::LoadLevel() {
-    if (!content) {
-        LogError("TrackGamePlay: no track content registered, nothing to load");
-        phase = Phase::Done;
-        return;
-    }
-    const int count = content->LevelCount(gameMode);
+    firstLoad = true;
+    // The attempt's duration counts from here, the first attempt's included.
+    timeFromLastReplay = eng::Time::realtimeSinceStartup();
+
+    const auto* list = LevelList(trackManager, gameMode);
+    const int count = list ? static_cast<int>(list->size()) : 0;
     if (count <= 0) {
-        LogError(std::string("TrackGamePlay: no ") + ModeName(gameMode) + " levels");
+        LogError(std::string("TrackGamePlay: no ") + ModeName(gameMode) + " levels to load");
         phase = Phase::Done;
         return;
     }
-    trackLevelIndex = WrapIndex(trackLevelIndex, count);
+    int& index = LevelIndex(gameMode);
+    index = WrapIndex(index, count);
+    trackLevelPrefab = (*list)[size_t(index)];
+    TrackLevel* prefab = trackLevelPrefab.Get();
+    if (!prefab) {
+        LogError("TrackGamePlay: level " + std::to_string(LevelNumber()) + " has no template");
+        phase = Phase::Done;
+        return;
+    }
+    eng::SceneObject* instance = eng::Instantiate(prefab->sceneObject());
+    instance->SetActive(true);
+    TrackLevel* level = instance->GetComponent<TrackLevel>();
+    trackLevelInstance = level;
+    trackCommonData = instance->GetComponent<TrackCommonData>();
+
+    const std::vector<std::string>& ids =
+        UserData::current && !UserData::current->carData.selectedCarIds.empty()
+            ? UserData::current->carData.selectedCarIds
+            : selectedCarIds;
+    const size_t carCount = ids.size();
+
     TrackLevelGlobalEvent::win = TrackLevelGlobalEvent::fail = false;
     TrackLevelGlobalEvent::isReplayPressed = false;
     finished = false;
     levelTime = 0;
 
-    TrackLevel* built = content->BuildLevel(gameMode, trackLevelIndex);
-    if (!built) {
-        LogError("TrackGamePlay: level " + std::to_string(LevelNumber()) + " could not be built");
-        phase = Phase::Done;
-        return;
-    }
-    level = built;
+    StartLanding* start = level->startLanding.Get();
+    landingCollider_ = start ? start->mainCollider : eng::Ref<eng::Collider>{};
+    ReadSpawnPoses(*level, static_cast<int>(carCount));
 
-    cars.assign(built->carSlots.size(), {});
-    lateralOffsets.assign(built->carSlots.size(), 0.f);
-    for (size_t slot = 0; slot < built->carSlots.size() && slot < selectedCarIds.size(); ++slot) {
-        KVD_CarController* car = content->SpawnCar(selectedCarIds[slot], built->carSlots[slot]);
+    // The level's own sky; a Ramp level that has one falls out through its planes, not into an ocean.
+    auto& settings = eng::RenderSettings::Current();
+    if (level->skyboxMaterial) settings.skybox = level->skyboxMaterial;
+    if (level->directionLight) settings.sun = level->directionLight;
+    if (auto* fallout = level->falloutGroup.Get())
+        fallout->SetActive(gameMode == BrontixMode::Ramp && level->skyboxMaterial != nullptr);
+
+    landingHeight = characterPoses.empty() ? 0.f : characterPoses.front().position.y;
+    if (auto* ground = landingCollider_.Get()) {
+        eng::RaycastHit hit;
+        const eng::Vector3 from = ground->transform().position() + eng::Vector3(0, 10, 0);
+        if (ground->Raycast(eng::Ray(from, eng::Vector3(0, -1, 0)), hit, 100)) landingHeight = hit.point.y;
+    }
+
+    if (auto* hud = DrivingHud()) hud->Hide();
+    if (auto* hud = WalkingHud()) hud->Hide();
+
+    ListExtension::Shuffle(danceAnimationStateNames);
+    characters.clear();
+    for (size_t k = 0; k < characterPoses.size() && k < 4; ++k) {
+        SpawnPose at = characterPoses[k];
+        at.position.y = landingHeight;
+        auto* c = content ? content->SpawnCharacter(static_cast<int>(k), at) : nullptr;
+        if (!c) continue;
+        if (auto* config = c->GetComponent<TPSConfig>())
+            if (auto* animator = config->animator.Get()) animator->Play(danceAnimationStateNames[k]);
+        characters.push_back(c);
+    }
+
+    carControllers.assign(carPoses.size(), {});
+    for (size_t slot = 0; slot < carPoses.size(); ++slot) {
+        KVD_CarController* car = content ? content->SpawnCar(ids[slot], carPoses[slot]) : nullptr;
         if (!car) {
-            LogWarning("TrackGamePlay: no car \"" + selectedCarIds[slot] + "\", slot " + std::to_string(slot) +
-                       " stays empty");
+            LogWarning("TrackGamePlay: no car \"" + ids[slot] + "\", slot " + std::to_string(slot) + " stays empty");
             continue;
         }
         car->index = static_cast<int>(slot);
         car->trackGameplay = this;
-        car->points = built->followPoints;
         car->canControl = false;
-        cars[slot] = car;
-        // The lane the car starts in, across the path at its start.
-        if (!built->followPoints.empty()) {
-            const FollowPoint& p = built->followPoints.front();
-            eng::Vector3 local = eng::Quat::Inverse(p.rotation) * (built->carSlots[slot].position - p.position);
-            lateralOffsets[slot] = local.x;
+        if (IsTrackMode()) {
+            auto* handler = car->sceneObject().AddComponent<CarAIHandler>();
+            handler->Init(*car, *carAIConfig);
+            car->points = level->followPoints;
+            car->sceneObject().AddComponent<CarSpinHandler>()->Init(*car);
+        } else {
+            car->points = level->followPoints;
         }
+        carControllers[slot] = car;
+        // A scene that names no material keeps the car template's own.
+        const eng::PhysicMaterialRef& material =
+            gameMode == BrontixMode::Ramp ? rampModeVehicleMaterial : trackModeVehicleMaterial;
+        if (auto* keeper = car->GetComponent<CarVisualKeeper>(); keeper && material) keeper->SetColliderMaterial(material);
+        if (gameMode == BrontixMode::Ramp) car->stabilitySpeed = 0;
     }
-    characters.clear();
-    for (size_t i = 0; i < built->characterSpots.size() && i < 4; ++i)
-        if (auto* c = content->SpawnCharacter(static_cast<int>(i), built->characterSpots[i])) characters.push_back(c);
+    CalculateLateralOffsets();
+    if (content) content->OnLevelLoaded(*level);
 
-    if (!subscribed_) {
-        winToken_ = TrackLevelGlobalEvent::OnWin.Add([this] { OnWin(); });
-        loseToken_ = TrackLevelGlobalEvent::OnLose.Add([this] { OnLose(); });
-        subscribed_ = true;
-    }
+    resetRemainingCount = trackCommonData ? trackCommonData->resetCount : 0;
+
+    AppEventTracker::PushEvent_Level(ReportedLevel(), 0, true, false, gameMode);
+    if (auto* record = UserData::current.get()) record->tempData.startLevelCount += 1;
+
     phase = Phase::Choosing;
     Log(std::string(ModeName(gameMode)) + " level " + std::to_string(LevelNumber()) + " loaded: " +
-        std::to_string(built->followPoints.size()) + " follow points, " + std::to_string(characters.size()) +
+        std::to_string(level->followPoints.size()) + " follow points, " + std::to_string(characters.size()) +
         " characters");
 }
 
@@ -118,9 +217,11 @@ void TrackGamePlay::Update() {
 void TrackGamePlay::OnWin() {
     if (phase == Phase::Done) return;
     phase = Phase::Done;
-    TrackLevelGlobalEvent::win = true;  // decided: the hub drops a later loss
     finished = true;
-    if (auto* car = playerCar.Get()) car->permanentGas = false;
+    AppEventTracker::PushEvent_Level(ReportedLevel(), eng::Time::realtimeSinceStartup() - timeFromLastReplay, false, true,
+                                     gameMode);
+    TrackLevelGlobalEvent::win = true;
+    if (auto* car = currentCarController.Get()) car->permanentGas = false;
     Log(std::string(ModeName(gameMode)) + " level " + std::to_string(LevelNumber()) + " finished in " +
         std::to_string(levelTime) + " s");
     if (autoplay) eng::Application::Quit();
@@ -129,19 +230,137 @@ void TrackGamePlay::OnWin() {
 void TrackGamePlay::OnLose() {
     if (phase == Phase::Done) return;
     phase = Phase::Done;
-    TrackLevelGlobalEvent::fail = true;  // decided: the hub drops a later finish
+    TrackLevelGlobalEvent::fail = true;
     Log(std::string(ModeName(gameMode)) + " level " + std::to_string(LevelNumber()) + " lost");
     if (autoplay) eng::Application::Quit();
 }
 
 eng::Vector3 TrackGamePlay::GetCarPosition(int slot) const {
-    auto* l = level.Get();
-    if (!l || slot < 0 || slot >= static_cast<int>(l->carSlots.size())) return eng::Vector3(0.f);
-    return l->carSlots[size_t(slot)].position;
+    if (slot < 0 || slot >= static_cast<int>(carPoses.size())) return eng::Vector3(0.f);
+    return carPoses[size_t(slot)].position;
 }
 
 eng::Quaternion TrackGamePlay::GetCarRotation(int slot) const {
-    auto* l = level.Get();
-    if (!l || slot < 0 || slot >= static_cast<int>(l->carSlots.size())) return eng::Quaternion(1.f, 0.f, 0.f, 0.f);
-    return l->carSlots[size_t(slot)].rotation;
+    if (slot < 0 || slot >= static_cast<int>(carPoses.size())) return eng::Quaternion(1.f, 0.f, 0.f, 0.f);
+    return carPoses[size_t(slot)].rotation;
 }
+
+void TrackGamePlay::ReadSpawnPoses(const TrackLevel& level, int carCount) {
+    characterPoses.clear();
+    carPoses.clear();
+    const StartLanding* start = level.startLanding.Get();
+    const SpawnPosition* layout = start ? start->spawnPositions.Get() : nullptr;
+    if (!layout) {
+        // A level without a layout keeps the poses its content placed.
+        characterPoses = level.characterSpots;
+        carPoses = level.carSlots;
+        carPoses.resize(std::min(carPoses.size(), static_cast<size_t>(std::max(carCount, 0))));
+        return;
+    }
+    std::vector<eng::Vector3> characterPositions, carPositions;
+    std::vector<eng::Quaternion> characterRotations, carRotations;
+    layout->GetPoint(characterPositions, characterRotations, carPositions, carRotations, carCount);
+    for (size_t k = 0; k < characterPositions.size(); ++k) characterPoses.push_back({characterPositions[k], characterRotations[k]});
+    for (size_t i = 0; i < carPositions.size(); ++i) carPoses.push_back({carPositions[i], carRotations[i]});
+}
+
+void TrackGamePlay::CalculateLateralOffsets() {
+    // One entry per slot, so a car never reads its neighbour's lane; 0 where no lane can be found.
+    // The lane is the car's offset across the path at its start, the line the rivals hold from there.
+    lateralOffsets.assign(carControllers.size(), 0.f);
+    auto* level = trackLevelInstance.Get();
+    if (!level || level->followPoints.empty()) return;
+    const FollowPoint& p = level->followPoints.front();
+    for (size_t slot = 0; slot < carControllers.size(); ++slot)
+        if (auto* car = carControllers[slot].Get())
+            lateralOffsets[slot] = (eng::Quat::Inverse(p.rotation) * (car->transform().position() - p.position)).x;
+}
+
+void TrackGamePlay::ClearLevel() {
+    ResetTrack();
+    for (auto& c : characters)
+        if (auto* o = c.Get()) eng::DestroyImmediate(o);
+    characters.clear();
+    character = {};
+    if (auto* ragdoll = currentRagdoll.Get()) eng::DestroyImmediate(&ragdoll->sceneObject());
+    currentRagdoll = {};
+    for (auto& car : carControllers)
+        if (auto* c = car.Get()) eng::DestroyImmediate(&c->sceneObject());
+    carControllers.clear();
+    currentCarController = {};
+    if (auto* level = trackLevelInstance.Get()) eng::DestroyImmediate(&level->sceneObject());
+    trackLevelInstance = {};
+    trackCommonData = {};
+    lateralOffsets.clear();
+    phase = Phase::Done;
+}
+
+void TrackGamePlay::ResetTrack() {
+    TrackLevelGlobalEvent::win = TrackLevelGlobalEvent::fail = false;
+    TrackLevelGlobalEvent::NotifyEventReset();
+}
+
+void TrackGamePlay::Replay() {
+    if (TrackLevelGlobalEvent::fail) ClearWastedEffect();
+    eng::Ref<TrackGamePlay> self(this);
+    AdsUtility::ShowInterstitial("replay", [self] {
+        if (auto* gp = self.Get()) {
+            gp->ClearLevel();
+            gp->LoadLevel();
+        }
+    });
+}
+
+void TrackGamePlay::BackToHome() {
+    ClearWastedEffect();
+    AdsUtility::ShowInterstitial("load_garage", [] { eng::SceneManager::LoadScene(SceneIndex::garageSceneIndex); });
+}
+
+void TrackGamePlay::ClearWastedEffect() {
+    eng::Time::SetTimeScale(1);
+    eng::Tween::SetGlobalIgnoreTimeScale(false);
+    pausedTweens_ = false;
+    AudioMaster::GetInstance().SetEnabled(AudioGroup::Music, true);
+    AudioMaster::GetInstance().SetEnabled(AudioGroup::Effect, true);
+}
+
+void TrackGamePlay::PauseGame() {
+    if (currentCarController) {
+        if (auto* hud = DrivingHud()) hud->Hide();
+    } else if (character) {
+        if (auto* hud = WalkingHud()) hud->Hide();
+    }
+    if (auto* ui = playUIController.Get()) ui->Hide();
+    if (auto* ui = pauseUIController.Get()) ui->Show();
+    eng::Time::SetTimeScale(0);
+    eng::Tween::SetGlobalIgnoreTimeScale(true);
+    pausedTweens_ = true;
+    AudioMaster::GetInstance().SetEnabled(AudioGroup::Effect, false);
+}
+
+void TrackGamePlay::Continue() {
+    if (auto* ui = pauseUIController.Get()) ui->Hide();
+    if (auto* ui = playUIController.Get()) ui->Show();
+    if (currentCarController) {
+        if (auto* hud = DrivingHud()) hud->Show();
+    } else if (character) {
+        if (auto* hud = WalkingHud()) hud->Show();
+    }
+    eng::Time::SetTimeScale(1);
+    eng::Tween::SetGlobalIgnoreTimeScale(false);
+    pausedTweens_ = false;
+    AudioMaster::GetInstance().SetEnabled(AudioGroup::Effect, true);
+}
+
+KVDUIController* TrackGamePlay::DrivingHud() const {
+    if (auto* hud = kvdHud.Get()) return hud;
+    return eng::Runtime::CurrentOrNull() ? eng::FindFirstObjectOfType<KVDUIController>() : nullptr;
+}
+
+TPSUIController* TrackGamePlay::WalkingHud() const {
+    return eng::Runtime::CurrentOrNull() ? eng::FindFirstObjectOfType<TPSUIController>() : nullptr;
+}
+
+IDrivingHud* TrackGamePlay::kvdUIController() const { return DrivingHud(); }
+
+eng::Collider* TrackGamePlay::landingCollider() const { return landingCollider_.Get(); }

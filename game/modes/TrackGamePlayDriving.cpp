@@ -1,6 +1,5 @@
 // Character choice, taking a car and driving.
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 #include "engine/anim/Animator.hpp"
@@ -46,49 +45,20 @@ void SetRigOn(Behaviour* rig, bool on) {
     rig->SetEnabled(on);
 }
 
-// The walker's hands on a desktop or in the automated run: read after the walking HUD and before
-// the walker in every frame. The automated player heads for the nearest car and presses enter as
-// soon as it stands in the car's volume.
+// The walker's keys on a desktop (W/A/S/D on top of the joystick, E to get in): read after the
+// walking HUD and before the walker in every frame.
 class TrackWalkInput : public Behaviour {
 public:
     Ref<TPSInput> input;
     Ref<CarInteractor> interactor;
-    Ref<Transform> cameraTransform;
-    Ref<Transform> target;
-    bool automated = false;
 
     void Update() override {
         TPSInput* in = input.Get();
         CarInteractor* link = interactor.Get();
         if (!in || !link || link->isEnteringVehicle) return;
-        if (!automated) {
-            in->KeyboardInput();
-            if (Input::GetKeyDown(KeyCode::E)) link->EnterCar();
-            return;
-        }
-        Transform* goal = target.Get();
-        // Enter once the car it heads for is the first in range; another car's volume on the way
-        // is walked through (it leaves the list on the way out).
-        if (!link->carInteractables.empty()) {
-            CarInteractable* first = link->carInteractables.front().Get();
-            bool wanted = !goal || (first && first->transform().parent() == goal);
-            if (wanted || (inRange_ += Time::deltaTime()) > 3) {
-                in->move = {0, 0};
-                link->EnterCar();
-                return;
-            }
-        } else {
-            inRange_ = 0;
-        }
-        if (!goal) return;
-        Vector3 to = goal->position() - transform().position();
-        float yaw = std::atan2(to.x, to.z) * Mathf::Rad2Deg;
-        if (Transform* cam = cameraTransform.Get()) yaw -= cam->eulerAngles().y;
-        in->move = {std::sin(yaw * Mathf::Deg2Rad), std::cos(yaw * Mathf::Deg2Rad)};
+        in->KeyboardInput();
+        if (Input::GetKeyDown(KeyCode::E)) link->EnterCar();
     }
-
-private:
-    float inRange_ = 0;
 };
 
 }  // namespace
@@ -103,16 +73,89 @@ void TrackGamePlay::UpdateChoosing() {
         if (Input::GetKeyDown(keys[i])) ChooseCharacter(i);
 }
 
-void TrackGamePlay::UpdateWalking() {}
+// The automated run keeps the plain hand-over the level runs are tuned on: it walks straight to a
+// point beside the car's left side, the character hides and the car is driven at once.
+void TrackGamePlay::UpdateWalking() {
+    if (!autoplay) return;
+    auto* c = character.Get();
+    if (!c || !currentCarController.Get()) return;
+    const float dt = static_cast<float>(Time::deltaTime());
+    Vector3 p = c->transform().position();
+    Vector3 to = AutoplayDoorPoint() - p;
+    to.y = 0;
+    float d = glm::length(to);
+    if (d < 0.15f) {
+        AutoplayEnterCar();
+        return;
+    }
+    Vector3 dir = to / d;
+    c->transform().SetPositionAndRotation(p + dir * std::min(d, walkSpeed * dt), Quat::LookRotation(dir));
+}
+
+Vector3 TrackGamePlay::AutoplayDoorPoint() const {
+    auto* car = currentCarController.Get();
+    if (!car) return Vector3(0.f);
+    const auto& t = car->transform();
+    Vector3 p = t.position() - t.right() * 1.6f;
+    p.y = character.Get() ? character->transform().position().y : p.y;
+    return p;
+}
+
+void TrackGamePlay::AutoplayEnterCar() {
+    auto* car = currentCarController.Get();
+    if (!car) return;
+    if (auto* c = character.Get()) c->SetActive(false);
+    car->isAI = false;
+    if (auto* handler = car->GetCarAIHandler()) handler->SetEnabled(false);
+    car->EnableEngineControl();
+    car->permanentGas = true;
+    phase = Phase::Driving;
+    rivalsStarted_ = true;
+    Log("Character entered " + car->sceneObject().name);
+    if (content) content->StartDriving(*car);
+    if (!IsTrackMode()) return;
+    autoplayRivalDelay_.assign(carControllers.size(), 0.f);
+    for (size_t slot = 0; slot < carControllers.size(); ++slot)
+        if (auto* rival = carControllers[slot].Get(); rival && rival != car) {
+            // Staggered by slot within 0.5-1 s: the same start every run.
+            autoplayRivalDelay_[slot] = 0.5f + 0.1f * static_cast<float>(slot);
+            rival->isAI = true;
+        }
+}
+
+// The automated run's rivals follow the path at full gas.
+void TrackGamePlay::AutoplayRivals() {
+    const float dt = static_cast<float>(Time::deltaTime());
+    auto* car = currentCarController.Get();
+    for (size_t slot = 0; slot < carControllers.size() && slot < autoplayRivalDelay_.size(); ++slot) {
+        auto* rival = carControllers[slot].Get();
+        if (!rival || rival == car || !rival->isAI) continue;
+        if (autoplayRivalDelay_[slot] > 0) {
+            autoplayRivalDelay_[slot] -= dt;
+            if (autoplayRivalDelay_[slot] <= 0) {
+                rival->EnableEngineControl();
+                rival->FindClosestPoint();
+                rival->isFollowingPath = true;
+            }
+            continue;
+        }
+        rival->gasInput = 1;
+        if (!rival->isFollowingPath && rival->isGrounded) {
+            rival->FindClosestPoint();
+            rival->isFollowingPath = true;
+        }
+    }
+}
 
 void TrackGamePlay::UpdateDriving() {
-    auto* car = playerCar.Get();
+    auto* car = currentCarController.Get();
     // The rivals set off once the player's car is in the player's hands.
     if (car && car->canControl && !rivalsStarted_) {
         rivalsStarted_ = true;
         car->permanentGas = autoplay;
-        if (IsTrackMode() && !getenv("NOAI")) StartAICar();
+        if (IsTrackMode()) StartAICar();
     }
+    if (autoplay) AutoplayRivals();
     // The automated player keeps to the path once it is rolling, as its thumb on the gas would not.
     if (car && autoplay && car->canControl && !car->isFollowingPath && car->isGrounded && car->speed > 20) {
         car->FindClosestPoint();
@@ -145,6 +188,23 @@ void TrackGamePlay::ChooseCharacter(int index) {
         return;
     }
     character = chosen;
+    if (autoplay) {
+        // The automated run walks the nearest car's way without a walker (see UpdateWalking).
+        float best = std::numeric_limits<float>::infinity();
+        for (auto& ref : carControllers)
+            if (auto* car = ref.Get()) {
+                float d = Vec3::Distance(car->transform().position(), chosen->transform().position());
+                if (d < best) best = d, currentCarController = car;
+            }
+        if (!currentCarController.Get()) {
+            LogError("TrackGamePlay: no car to walk to");
+            return;
+        }
+        if (auto* animator = config->animator.Get()) animator->Play("Move");
+        Log("Character " + chosen->name + " chosen");
+        phase = Phase::Walking;
+        return;
+    }
     TPSCamera* camera = CameraHandleManager::tpsCamera.Get();
     if (!camera && content) camera = content->BuildCharacterCamera();
     if (!tpsUIController && content) tpsUIController = content->BuildWalkingHud();
@@ -157,7 +217,7 @@ void TrackGamePlay::ChooseCharacter(int index) {
     cc->SetCenter({0, config->collisionHeight * 0.5f, 0});
     auto* input = chosen->AddComponent<TPSInput>();
     input->lookSensitivity = 10;
-    // Made before the walker, so it reads what this frame's keys or the automated player want.
+    // Made before the walker, so the walker reads this frame's keys.
     auto* hands = chosen->AddComponent<TrackWalkInput>();
     auto* walker = chosen->AddComponent<TPSController>();
     walker->controller = cc;
@@ -193,15 +253,6 @@ void TrackGamePlay::ChooseCharacter(int index) {
 
     hands->input = input;
     hands->interactor = interactor;
-    hands->automated = autoplay;
-    if (camera) hands->cameraTransform = camera->cameraTransform;
-    // The automated player heads for the nearest car.
-    float best = std::numeric_limits<float>::infinity();
-    for (auto& ref : cars)
-        if (auto* car = ref.Get()) {
-            float d = Vec3::Distance(car->transform().position(), chosen->transform().position());
-            if (d < best) best = d, hands->target = &car->transform();
-        }
 
     if (camera) {
         SetRigOn(camera, true);
@@ -266,6 +317,7 @@ Routine TrackGamePlay::SetupRagdoll(Ref<TPSConfig> config) {
     ragdoll->Initiate();
     ragdoll->SetActive(false);
     ragdoll->OnDie = [] { TrackLevelGlobalEvent::NotifyEventLose(); };
+    currentRagdoll = ragdoll;
     ApplyModeFallRules(*ragdoll, gameMode, trackModeCharacterMuscleMaterial, rampModeCharacterMuscleMaterial);
     if (TPSController* walker = currentTPSController.Get()) {
         walker->ragdollController = ragdoll;
@@ -292,7 +344,10 @@ void TrackGamePlay::OnInteractorEnterCar(CarInteractor* interactor, KVD_CarContr
         StartRoutine(ActiveDelay(hud, 2, true));
     }
     if (auto* hud = tpsUIController.Get()) hud->Hide();
-    playerCar = car;
+    currentCarController = car;
+    // The player drives this one: the AI driver a Track car carries stays off.
+    car->isAI = false;
+    if (auto* handler = car->GetCarAIHandler()) handler->SetEnabled(false);
     car->OnEngineDead = [] { TrackLevelGlobalEvent::NotifyEventLose(); };
     phase = Phase::Driving;
     rivalsStarted_ = false;
@@ -302,14 +357,14 @@ void TrackGamePlay::OnInteractorEnterCar(CarInteractor* interactor, KVD_CarContr
 void TrackGamePlay::OnInteractorExitCar(CarInteractor*, KVD_CarController*) {
     if (auto* hud = FindFirstObjectOfType<KVDUIController>()) hud->Hide();
     if (auto* hud = tpsUIController.Get()) StartRoutine(ActiveDelay(hud, 1, true));
-    playerCar = nullptr;
+    currentCarController = nullptr;
     phase = Phase::Walking;
 }
 
 void TrackGamePlay::StartAICar() {
-    KVD_CarController* player = playerCar.Get();
+    KVD_CarController* player = currentCarController.Get();
     if (!player) return;
-    for (auto& ref : cars) {
+    for (auto& ref : carControllers) {
         KVD_CarController* car = ref.Get();
         if (!car) continue;
         auto* handler = dynamic_cast<CarAIHandler*>(car->carAIHandler.Get());

@@ -90,6 +90,8 @@ public:
     virtual void SetUpDamage(KVD_CarController& /*car*/) {}
     // Each frame: sounds, the upside-down reset, then (with damage) the repair step.
     virtual void FrameUpdate(KVD_CarController& /*car*/) {}
+    // The upside-down reset step on its own, over the car's last frame time (the AI respawn runs it).
+    virtual void UpsideDownReset(KVD_CarController& /*car*/) {}
     // The end of every wheel's motor-torque step.
     virtual void ApplyEngineSound(KVD_CarController& /*car*/) {}
     // The delayed engine start and each gear shift begin with these.

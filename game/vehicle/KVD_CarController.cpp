@@ -210,9 +210,14 @@ void KVD_CarController::SetUseTurbo(bool flag) {
 }
 
 void KVD_CarController::PrepCarPhyics() {
+    // A car built and taken in the same scene build has not run its creation step yet: release the
+    // same wheels and body the builder held.
+    for (auto* ref : {&FrontLeftWheelCollider, &FrontRightWheelCollider, &RearLeftWheelCollider, &RearRightWheelCollider})
+        if (auto* wheel = ref->Get()) wheel->SetEnabled(true);
     for (auto& w : allWheelColliders)
         if (auto* wheel = w.Get()) wheel->SetEnabled(true);
-    if (auto* body = rigid.Get()) body->SetConstraints(eng::RigidbodyConstraints::None);
+    auto* body = rigid.Get() ? rigid.Get() : GetComponent<eng::Rigidbody>();
+    if (body) body->SetConstraints(eng::RigidbodyConstraints::None);
 }
 
 void KVD_CarController::ResetWheels() {

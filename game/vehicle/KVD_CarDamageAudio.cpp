@@ -160,6 +160,8 @@ void KVD_CarDamageAudio::FrameUpdate(KVD_CarController& car) {
     if (car.useDamage && car.repairNow && !car.repaired) Repair(car, car.deltaTime);
 }
 
+void KVD_CarDamageAudio::UpsideDownReset(KVD_CarController& car) { UpsideDownReset(car, car.deltaTime); }
+
 void KVD_CarDamageAudio::UpsideDownReset(KVD_CarController& car, float deltaTime) {
     if (!SettingsOf(car).autoReset) return;
     float roll = car.transform().eulerAngles().z;

@@ -23,6 +23,7 @@ public:
     void ReversingSound(KVD_CarController& car, bool reversing) override;
     void OnCollisionEnter(KVD_CarController& car, const eng::Collision& collision) override;
     void OnCollisionStay(KVD_CarController& car, const eng::Collision& collision) override;
+    void UpsideDownReset(KVD_CarController& car) override;
 
     // Bends one deformable mesh at the collision's contacts (index into the car's lists).
     static void DeformMesh(KVD_CarController& car, size_t index, const eng::Collision& collision, float cos);

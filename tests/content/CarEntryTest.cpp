@@ -47,7 +47,7 @@ protected:
         content::Install();
         TrackLevelGlobalEvent::ResetStatics();
         TrackGamePlay::gameMode = mode;
-        TrackGamePlay::trackLevelIndex = 0;
+        TrackGamePlay::trackLevelIndex = TrackGamePlay::rampLevelIndex = 0;
         TrackGamePlay::autoplay = false;
         rt.runtime().LoadScene("Track");
         rt.Steps(5, kFrame);
@@ -59,8 +59,8 @@ protected:
         walker = gp->currentTPSController.Get();
         ASSERT_TRUE(interactor && walker && walker->ragdollController.Get());
         // The second slot's car, the one the automated player takes.
-        ASSERT_GE(gp->cars.size(), 2u);
-        car = gp->cars[1].Get();
+        ASSERT_GE(gp->carControllers.size(), 2u);
+        car = gp->carControllers[1].Get();
         ASSERT_NE(car, nullptr);
         door = GameUtility::GetCarInteractable(*car);
         ASSERT_NE(door, nullptr);
@@ -83,10 +83,12 @@ protected:
         };
         interactor->EnterCar();
     }
-    // Everything up to the enter-done event.
+    // Everything up to the enter-done event, in whichever car's volume came first.
     void GetIn() {
         WalkToTheCarAndGetIn();
         ASSERT_TRUE(rt.StepUntil([&] { return interactor->isAttachedToCar; }, 10, kFrame));
+        ASSERT_NE(enteredCar, nullptr);
+        car = enteredCar;
         ASSERT_TRUE(rt.StepUntil([&] { return car->canControl; }, 4, kFrame));
     }
 
@@ -152,7 +154,7 @@ TEST_F(CarEntry, TrackRivalsStartUnderTheirDriversWithGasInAHalfToFull) {
     GetIn();
     ASSERT_TRUE(rt.StepUntil(
         [&] {
-            for (auto& c : gp->cars)
+            for (auto& c : gp->carControllers)
                 if (auto* rival = c.Get(); rival && rival != car) {
                     auto* ai = dynamic_cast<CarAIHandler*>(rival->carAIHandler.Get());
                     if (!ai || !ai->canDrive) return false;
@@ -161,7 +163,7 @@ TEST_F(CarEntry, TrackRivalsStartUnderTheirDriversWithGasInAHalfToFull) {
         },
         5, kFrame));
     int rivals = 0;
-    for (auto& c : gp->cars) {
+    for (auto& c : gp->carControllers) {
         KVD_CarController* rival = c.Get();
         if (!rival || rival == car) continue;
         auto* ai = dynamic_cast<CarAIHandler*>(rival->carAIHandler.Get());
@@ -180,7 +182,7 @@ TEST_F(CarEntry, RampRivalsStayParked) {
     Load(BrontixMode::Ramp);
     GetIn();
     rt.Steps(300, kFrame);
-    for (auto& c : gp->cars)
+    for (auto& c : gp->carControllers)
         if (auto* rival = c.Get(); rival && rival != car) {
             auto* ai = dynamic_cast<CarAIHandler*>(rival->carAIHandler.Get());
             EXPECT_TRUE(!ai || !ai->canDrive) << rival->sceneObject().name;
