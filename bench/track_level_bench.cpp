@@ -20,6 +20,7 @@ void StartTrackLevel1(eng::test::Runtime& rt) {
     TrackLevelGlobalEvent::ResetStatics();
     TrackGamePlay::gameMode = BrontixMode::Track;
     TrackGamePlay::trackLevelIndex = 0;
+    TrackGamePlay::finished = false;
     rt.runtime().LoadScene("Track");
 }
 

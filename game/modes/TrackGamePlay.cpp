@@ -6,11 +6,14 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/math/Quat.hpp"
 #include "engine/math/Vector.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/RaycastHit.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/RenderSettings.hpp"
 #include "engine/tween/Tween.hpp"
@@ -18,6 +21,7 @@
 #include "game/character/TPSConfig.hpp"
 #include "game/character/TPSUIController.hpp"
 #include "game/foundation/audio/AudioMaster.hpp"
+#include "game/foundation/config/FlagsData.hpp"
 #include "game/foundation/config/SceneIndex.hpp"
 #include "game/foundation/config/TrackCommonData.hpp"
 #include "game/foundation/config/TrackDataManager.hpp"
@@ -26,8 +30,13 @@
 #include "game/foundation/ui/BaseUIController.hpp"
 #include "game/foundation/util/ListExtension.hpp"
 #include "game/modes/CarSpinHandler.hpp"
+#include "game/modes/LevelIntro.hpp"
 #include "game/modes/SpawnPosition.hpp"
 #include "game/modes/StartLanding.hpp"
+#include "game/modes/TrackTransitionUIController.hpp"
+#include "game/modes/triggers/CarVolumeCheckPoint.hpp"
+#include "game/modes/triggers/Flag.hpp"
+#include "game/modes/triggers/LandingPlatform.hpp"
 #include "game/services/ads/AdsUtility.hpp"
 #include "game/services/analytics/AppEventTracker.hpp"
 #include "game/vehicle/CarAIConfig.hpp"
@@ -35,6 +44,7 @@
 #include "game/vehicle/CarVisualKeeper.hpp"
 #include "game/vehicle/KVDUIController.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
+#include "game/vehicle/KVD_Settings.hpp"
 
 using eng::Log;
 using eng::LogError;
@@ -64,6 +74,7 @@ int TrackGamePlay::ReportedLevel() {
 }
 
 void TrackGamePlay::Awake() {
+    KVD_Settings::Instance().controllerType = KVD_Settings::ControllerType::Mobile;
     if (!trackManager) trackManager = eng::Resources::Load<TrackDataManager>("TrackDataManager");
     if (!carAIConfig) carAIConfig = &CarAIConfig::Default();
     TrackLevelGlobalEvent::isFreeMode = false;
@@ -94,6 +105,7 @@ void TrackGamePlay::OnApplicationQuit() {
 }
 
 void TrackGamePlay::LoadLevel() {
+    currentCheckPoint = {};
     firstLoad = true;
     // The attempt's duration counts from here, the first attempt's included.
     timeFromLastReplay = eng::Time::realtimeSinceStartup();
@@ -142,6 +154,17 @@ void TrackGamePlay::LoadLevel() {
     if (auto* fallout = level->falloutGroup.Get())
         fallout->SetActive(gameMode == BrontixMode::Ramp && level->skyboxMaterial != nullptr);
 
+    allCheckPoints.clear();
+    int order = 0;
+    for (CarVolumeCheckPoint* checkPoint : level->GetCheckPoints()) {
+        checkPoint->order = order++;
+        eng::Ref<TrackGamePlay> self(this);
+        checkPoint->OnActivated = [self](CarVolumeCheckPoint& c, KVD_CarController& car) {
+            if (auto* gp = self.Get()) gp->OnCheckPointActivated(c, car);
+        };
+        allCheckPoints.push_back(checkPoint);
+    }
+
     landingHeight = characterPoses.empty() ? 0.f : characterPoses.front().position.y;
     if (auto* ground = landingCollider_.Get()) {
         eng::RaycastHit hit;
@@ -164,6 +187,7 @@ void TrackGamePlay::LoadLevel() {
         characters.push_back(c);
     }
 
+    carAICheckpointDict.assign(carPoses.size(), {});
     carControllers.assign(carPoses.size(), {});
     for (size_t slot = 0; slot < carPoses.size(); ++slot) {
         KVD_CarController* car = content ? content->SpawnCar(ids[slot], carPoses[slot]) : nullptr;
@@ -192,10 +216,31 @@ void TrackGamePlay::LoadLevel() {
     CalculateLateralOffsets();
     if (content) content->OnLevelLoaded(*level);
 
+    // The fly-through ends facing the first character; the screen starts black and clears.
+    LevelIntro* intro = start ? start->levelIntro.Get() : nullptr;
+    if (intro && !characters.empty()) {
+        eng::Vector3 position;
+        eng::Quaternion rotation;
+        GetCameraTransformationSelectCharacter(0, position, rotation);
+        if (auto* layout = start->spawnPositions.Get()) intro->FixZoomPosition(layout->transform());
+        if (!intro->target)
+            if (auto* camera = eng::Camera::main()) intro->target = &camera->transform();
+        intro->sceneObject().SetActive(true);
+        eng::Ref<TrackGamePlay> self(this);
+        intro->Play(position, rotation, [self] {
+            if (auto* gp = self.Get()) gp->OnIntroComplete();
+        });
+        if (auto* fade = intro->transitionUI.Get()) {
+            fade->SetDurations(0, 0.6f, 0.2f);
+            fade->PlayFade();
+        }
+    }
+
     resetRemainingCount = trackCommonData ? trackCommonData->resetCount : 0;
 
     AppEventTracker::PushEvent_Level(ReportedLevel(), 0, true, false, gameMode);
     if (auto* record = UserData::current.get()) record->tempData.startLevelCount += 1;
+    InitAllFlag();
 
     phase = Phase::Choosing;
     Log(std::string(ModeName(gameMode)) + " level " + std::to_string(LevelNumber()) + " loaded: " +
@@ -276,6 +321,64 @@ void TrackGamePlay::CalculateLateralOffsets() {
             lateralOffsets[slot] = (eng::Quat::Inverse(p.rotation) * (car->transform().position() - p.position)).x;
 }
 
+void TrackGamePlay::GetCameraTransformationSelectCharacter(int k, eng::Vector3& position,
+                                                           eng::Quaternion& rotation) const {
+    const eng::Quaternion q = k >= 0 && k < static_cast<int>(characterPoses.size()) ? characterPoses[size_t(k)].rotation
+                                                                                   : eng::Quat::identity;
+    const eng::Vector3 f = q * eng::Vec3::forward, r = q * eng::Vec3::right;
+    rotation = eng::Quat::AngleAxis(-20, r) * eng::Quat::LookRotation(-f);
+    // The character's chest ("c" where the model marks it) seen from 2 m away.
+    eng::Vector3 chest(0.f);
+    if (k >= 0 && k < static_cast<int>(characters.size()))
+        if (auto* c = characters[size_t(k)].Get()) {
+            const eng::Transform* mark = c->transform().Find("c");
+            chest = mark ? mark->position() : c->transform().position() + eng::Vector3(0, 1.2f, 0);
+        }
+    position = chest - 2.f * (rotation * eng::Vec3::forward);
+}
+
+void TrackGamePlay::InitAllFlag() {
+    for (auto& flag : flags)
+        if (auto* f = flag.Get()) f->Reset();
+    const int count = static_cast<int>(carControllers.size());
+    playerNames.clear();
+    flagSprites.clear();
+    if (auto* data = eng::Resources::Load<FlagsData>("FlagsData")) {
+        playerNames = data->GetNamePlayersRandom(count);
+        flagSprites = data->GetFlagsRandom(count);
+    }
+}
+
+void TrackGamePlay::OnCheckPointActivated(CarVolumeCheckPoint& checkPoint, KVD_CarController& car) {
+    if (&car != currentCarController.Get() || &checkPoint == currentCheckPoint.Get()) return;
+    if (auto* current = currentCheckPoint.Get(); current && checkPoint.order < current->order) return;
+    currentCheckPoint = &checkPoint;
+}
+
+bool TrackGamePlay::GetCurrentCheckPoint(CarCheckPointPlace& place) const {
+    auto* checkPoint = currentCheckPoint.Get();
+    if (!checkPoint) return false;
+    place.position = checkPoint->transform().position();
+    place.rotation = checkPoint->transform().rotation();
+    place.raycastCollider = checkPoint->raycastCollider.Get();
+    return true;
+}
+
+void TrackGamePlay::SetCarAICheckpoint(KVD_CarController& car, eng::Behaviour* checkPoint) {
+    if (car.index < 0 || car.index >= static_cast<int>(carAICheckpointDict.size())) return;
+    carAICheckpointDict[size_t(car.index)] = dynamic_cast<CarVolumeCheckPoint*>(checkPoint);
+}
+
+void TrackGamePlay::OnIntroComplete() {
+    // The select view of the first character until the choice.
+    if (auto* camera = eng::Camera::main()) {
+        eng::Vector3 position;
+        eng::Quaternion rotation;
+        GetCameraTransformationSelectCharacter(0, position, rotation);
+        camera->transform().SetPositionAndRotation(position, rotation);
+    }
+}
+
 void TrackGamePlay::ClearLevel() {
     ResetTrack();
     for (auto& c : characters)
@@ -296,6 +399,24 @@ void TrackGamePlay::ClearLevel() {
 }
 
 void TrackGamePlay::ResetTrack() {
+    // Moving and breakable props come back as the template has them.
+    auto* level = trackLevelInstance.Get();
+    auto* prefab = trackLevelPrefab.Get();
+    if (level && prefab) {
+        for (size_t i = 0; i < level->forceRespawnObjects.size() && i < prefab->forceRespawnObjects.size(); ++i) {
+            if (auto* live = level->forceRespawnObjects[i].Get()) eng::DestroyImmediate(live);
+            level->forceRespawnObjects[i] = {};
+            const eng::SceneObject* original = prefab->forceRespawnObjects[i].Get();
+            if (!original) continue;
+            eng::SceneObject* copy = eng::Instantiate(*original, &level->transform());
+            copy->transform().SetLocalPosition(original->transform().localPosition());
+            copy->transform().SetLocalRotation(original->transform().localRotation());
+            copy->SetActive(true);
+            level->forceRespawnObjects[i] = copy;
+        }
+        if (gameMode != BrontixMode::Ramp && TrackLevelGlobalEvent::win)
+            if (auto* platform = level->landingPlatform.Get()) platform->StopVFX();
+    }
     TrackLevelGlobalEvent::win = TrackLevelGlobalEvent::fail = false;
     TrackLevelGlobalEvent::NotifyEventReset();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 namespace eng {
 class Collider;
 class SceneObject;
+class Sprite;
 }  // namespace eng
 class BaseUIController;
 class CarAIConfig;
@@ -26,6 +28,8 @@ class TPSCamera;
 class TPSConfig;
 class TPSController;
 class TPSUIController;
+class CarVolumeCheckPoint;
+class Flag;
 class TrackCommonData;
 class TrackDataManager;
 
@@ -73,6 +77,7 @@ public:
     eng::PhysicMaterialRef trackModeVehicleMaterial, rampModeVehicleMaterial;
     eng::Ref<KVDUIController> kvdHud;          // found in the scene when left unset
     eng::Ref<BaseUIController> playUIController, pauseUIController;
+    std::vector<eng::Ref<Flag>> flags;  // one per car slot
 
     // Level state.
     Phase phase = Phase::Choosing;
@@ -86,6 +91,11 @@ public:
     eng::Ref<KVD_CarController> currentCarController;
     std::vector<SpawnPose> characterPoses, carPoses;  // from the level's spawn layout
     std::vector<float> lateralOffsets;               // one per slot
+    std::vector<eng::Ref<CarVolumeCheckPoint>> allCheckPoints;  // in their order
+    eng::Ref<CarVolumeCheckPoint> currentCheckPoint;            // the player's last accepted one
+    std::vector<eng::Ref<CarVolumeCheckPoint>> carAICheckpointDict;  // by car slot: the last one crossed under AI
+    std::vector<std::string> playerNames;            // one drawn name and flag per car slot
+    std::vector<std::shared_ptr<eng::Sprite>> flagSprites;
     bool firstLoad = true;
     float timeFromLastReplay = 0;  // real time since start-up when the current attempt began
     float landingHeight = 0;
@@ -113,6 +123,12 @@ public:
     // Back to the garage scene behind the "load_garage" interstitial.
     void BackToHome();
     void CalculateLateralOffsets();
+    // The camera's pose looking at character k from the front, a little from above.
+    void GetCameraTransformationSelectCharacter(int characterIndex, eng::Vector3& position,
+                                                eng::Quaternion& rotation) const;
+    void InitAllFlag();
+    // A checkpoint the player's car passed: the respawn point only moves forward.
+    void OnCheckPointActivated(CarVolumeCheckPoint& checkPoint, KVD_CarController& car);
     // The HUD's pause: time stands still while the menus keep moving; Continue puts both back.
     void PauseGame();
     void Continue();
@@ -144,6 +160,8 @@ public:
     const std::vector<float>& latteralOffetAIList() const override { return lateralOffsets; }
     IDrivingHud* kvdUIController() const override;
     eng::Collider* landingCollider() const override;
+    bool GetCurrentCheckPoint(CarCheckPointPlace& place) const override;
+    void SetCarAICheckpoint(KVD_CarController& car, eng::Behaviour* checkPoint) override;
 
 private:
     void OnWin();
@@ -161,6 +179,7 @@ private:
     TPSUIController* WalkingHud() const;
     // Leaves any paused or slowed state: time scale 1, tweens on game time, music and effects on.
     void ClearWastedEffect();
+    void OnIntroComplete();
     // Four character poses and one per car from the level's start layout.
     void ReadSpawnPoses(const TrackLevel& level, int carCount);
     eng::Ref<eng::Collider> landingCollider_;

@@ -23,6 +23,7 @@
 #include "game/modes/SpawnPositionPlatform.hpp"
 #include "game/modes/StartLanding.hpp"
 #include "game/modes/TrackGamePlay.hpp"
+#include "game/modes/triggers/CarVolumeCheckPoint.hpp"
 #include "game/services/analytics/Tracker.hpp"
 #include "game/services/analytics/TrackerController.hpp"
 #include "game/vehicle/CarAIHandler.hpp"
@@ -163,6 +164,26 @@ TEST_F(TrackLevelLoad, TheWinReportsTheDurationSinceTheLoad) {
     EXPECT_EQ(events[1]["result"], "_win");
     EXPECT_EQ(events[1]["level"], "3");
     EXPECT_NEAR(std::stof(events[1]["duration"].get<std::string>()), 2.0f, 0.05f);
+}
+
+// The player's respawn point only moves forward along the track; other cars' gates change nothing.
+TEST_F(TrackLevelLoad, CheckpointsOnlyMoveForward) {
+    gp->currentCarController = gp->carControllers[0];
+    std::vector<CarVolumeCheckPoint*> gates;
+    for (int k = 0; k < 3; ++k) {
+        gates.push_back(SceneObject::Create("Gate " + std::to_string(k))->AddComponent<CarVolumeCheckPoint>());
+        gates.back()->order = k;
+    }
+    struct Step {
+        int gate, car, expected;
+    } steps[] = {{1, 0, 1}, {0, 0, 1}, {2, 1, 1}, {2, 0, 2}, {1, 0, 2}};
+    for (const Step& step : steps) {
+        gp->OnCheckPointActivated(*gates[size_t(step.gate)], *gp->carControllers[size_t(step.car)]);
+        EXPECT_EQ(gp->currentCheckPoint.Get(), gates[size_t(step.expected)]) << step.gate << " by " << step.car;
+    }
+    CarCheckPointPlace place;
+    ASSERT_TRUE(gp->GetCurrentCheckPoint(place));
+    EXPECT_EQ(place.position, gates[2]->transform().position());
 }
 
 // A replay clears the level and loads it again: new objects, a second start, the count up again.
