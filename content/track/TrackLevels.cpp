@@ -300,6 +300,7 @@ TrackLevel* BuildTrackLevel(BrontixMode mode, int index, SceneObject& rootObject
     else level->landingPlatform = PlaceLandingPlatform(root->transform(), track.finish);
     if (auto* complete = level->completeTrigger.Get())
         if (auto* box = complete->GetComponent<BoxCollider>()) box->SetSize({box->size().x, box->size().y, RampDeckLength(d, track)});
+    PlaceStuntVolumes(root->transform(), track, d.track, mode);
     SceneObject* fallout = PlaceFalloutGroup(root->transform(), track);
     fallout->SetActive(false);
     level->falloutGroup = fallout;
