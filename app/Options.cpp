@@ -17,6 +17,7 @@ AppOptions ParseOptions(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--headless") o.headless = o.headlessForced = true;
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--stepped-clock") o.steppedClock = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--frames") {
             if (auto v = value(i, "--frames")) {
@@ -66,6 +67,20 @@ AppOptions ParseOptions(int argc, char** argv) {
                     o.error = "--mouse-hold needs X,Y,FROM,TO";
                 else
                     o.mouseHold = m;
+            }
+        } else if (a == "--key-hold") {
+            if (auto v = value(i, "--key-hold")) {
+                AppOptions::KeyHold k;
+                char key[8] = {};
+                bool ok = std::sscanf(v->c_str(), "%7[A-Za-z],%d,%d", key, &k.from, &k.to) == 3 && k.from >= 0 &&
+                          k.to > k.from;
+                bool space = std::strcmp(key, "Space") == 0;
+                if (!ok || (std::strlen(key) != 1 && !space))
+                    o.error = "--key-hold needs KEY,FROM,TO (a letter or Space)";
+                else {
+                    k.letter = space ? ' ' : static_cast<char>(key[0] >= 'a' ? key[0] - 'a' + 'A' : key[0]);
+                    o.keyHolds.push_back(k);
+                }
             }
         } else if (a == "--sdk-profile") {
             if (auto v = value(i, "--sdk-profile")) o.sdkProfile = *v;

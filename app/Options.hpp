@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 struct AppOptions {
     bool headless = false;
@@ -11,6 +12,9 @@ struct AppOptions {
     std::string screenshot;
     std::string sdkProfile;
     bool autoplay = false;
+    // --stepped-clock: a window run whose frames are each 1/60 s of game time, so frame-numbered
+    // inputs give the same drive on a slow machine as on a fast one.
+    bool steppedClock = false;
     std::string mode;  // --mode Track|Ramp, for the track scene
     int level = 0;     // --level N, counted from 1; 0: not given
     int windowWidth = 960;  // --window WxH
@@ -21,6 +25,13 @@ struct AppOptions {
         float x = 0, y = 0;
         int from = -1, to = -1;
     } mouseHold;
+    // --key-hold KEY,FROM,TO (repeatable): the key (a letter A-Z, or Space) held down from frame FROM to
+    // frame TO.
+    struct KeyHold {
+        char letter = 0;  // ' ' for Space
+        int from = -1, to = -1;
+    };
+    std::vector<KeyHold> keyHolds;
     bool help = false;
     std::string error;
 };

@@ -16,6 +16,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Prefs.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/input/InputDriver.hpp"
 #include "game/modes/TrackGamePlay.hpp"
 #include "sdk/common/SdkHub.hpp"
 #include "sdk/common/SdkProfile.hpp"
@@ -47,7 +48,7 @@ void InstallStopHandlers() {
 const char* kUsage =
     "usage: brontix [--headless] [--frames N] [--data-dir DIR] [--scene NAME] [--screenshot FILE]\n"
     "               [--sdk-profile FILE] [--autoplay] [--window WxH] [--mouse-hold X,Y,FROM,TO]\n"
-    "               [--mode Track|Ramp] [--level N]\n";
+    "               [--key-hold KEY,FROM,TO]... [--stepped-clock] [--mode Track|Ramp] [--level N]\n";
 
 bool HasDisplay() {
     const char* display = std::getenv("DISPLAY");
@@ -70,9 +71,29 @@ private:
     std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
 };
 
+// Presses and releases the keys the command line holds, at the start of their frames.
+class KeyHolds {
+public:
+    explicit KeyHolds(const std::vector<AppOptions::KeyHold>& holds) : holds_(holds) {}
+    void Frame(int frame) {
+        for (const auto& h : holds_) {
+            auto key = h.letter == ' ' ? eng::KeyCode::Space
+                                       : static_cast<eng::KeyCode>(static_cast<int>(eng::KeyCode::A) + (h.letter - 'A'));
+            if (frame == h.from) driver_.KeyDown(key);
+            if (frame == h.to) driver_.KeyUp(key);
+        }
+    }
+
+private:
+    const std::vector<AppOptions::KeyHold>& holds_;
+    eng::InputDriver driver_;
+};
+
 void RunHeadless(eng::Runtime& runtime, const AppOptions& options, SteppedClock& clock) {
     FramePacer pacer;
+    KeyHolds keys(options.keyHolds);
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        keys.Frame(frame);
         clock.Tick();
         runtime.Frame();
         if (runtime.QuitRequested() || stopSignalled) break;
@@ -87,17 +108,22 @@ std::optional<std::filesystem::file_time_type> WrittenAt(const std::filesystem::
     return t;
 }
 
-// Real time drives the frame; returns false when the screenshot was asked for and not written.
-bool RunWindowed(eng::Runtime& runtime, const AppOptions& options, eng::backend::WindowBackend& backend) {
+// Real time drives the frame, or with a stepped clock each frame is 1/60 s of game time however long
+// it takes to draw; returns false when the screenshot was asked for and not written.
+bool RunWindowed(eng::Runtime& runtime, const AppOptions& options, eng::backend::WindowBackend& backend,
+                 SteppedClock* stepped) {
     FramePacer pacer;
     bool shot = options.screenshot.empty();
     auto before = shot ? std::nullopt : WrittenAt(options.screenshot);
+    KeyHolds keys(options.keyHolds);
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        keys.Frame(frame);
         const auto& hold = options.mouseHold;
         if (frame == hold.from || frame == hold.to) backend.InjectMouseButton(hold.x, hold.y, frame == hold.from);
         backend.BeginFrame();
         bool last = frame + 1 == options.frames;
         if (!shot && last) backend.CaptureScreenshot(options.screenshot);
+        if (stepped) stepped->Tick();
         runtime.Frame();
         if (!shot && last) {
             auto after = WrittenAt(options.screenshot);
@@ -140,7 +166,7 @@ int main(int argc, char** argv) {
 
     SteppedClock* stepped = nullptr;
     eng::RuntimeOptions ro;
-    if (options.headless) {
+    if (options.headless || options.steppedClock) {
         auto clock = std::make_unique<SteppedClock>();
         stepped = clock.get();
         ro.clock = std::move(clock);
@@ -176,7 +202,9 @@ int main(int argc, char** argv) {
     int status = 0;
     // The track scene starts the level the command line names.
     TrackGamePlay::gameMode = options.mode == "Ramp" ? BrontixMode::Ramp : BrontixMode::Track;
-    if (options.level > 0) TrackGamePlay::trackLevelIndex = options.level - 1;
+    if (options.level > 0)
+        (TrackGamePlay::gameMode == BrontixMode::Ramp ? TrackGamePlay::rampLevelIndex : TrackGamePlay::trackLevelIndex) =
+            options.level - 1;
     TrackGamePlay::autoplay = options.autoplay;
     if (!options.scene.empty()) {
         if (!eng::SceneManager::Has(options.scene)) {
@@ -191,7 +219,7 @@ int main(int argc, char** argv) {
 
     if (status == 0) {
         if (backend) {
-            if (!RunWindowed(runtime, options, *backend)) status = 1;
+            if (!RunWindowed(runtime, options, *backend, options.steppedClock ? stepped : nullptr)) status = 1;
         } else {
             if (!options.screenshot.empty()) {
                 eng::LogError("A screenshot needs a window; no display here, none will be written");

@@ -1,5 +1,5 @@
 // The cars as numbers: per car template 0-100 km/h, top speed on the flat and stopping distance from
-// 100 km/h (printed as a table, once); and the game's step of 6 cars driving the DriveTest track next
+// 100 km/h (printed as a table, once); the cost of one hard hit (dent, sound, sparks); and the game's step of 6 cars driving the DriveTest track next
 // to a bare-Bullet run of the same bodies and wheel rays on the same track triangles (the ratio is the
 // figure; the goal is 1.5 at most).
 #include <benchmark/benchmark.h>
@@ -18,6 +18,9 @@
 #include "engine/core/Templates.hpp"
 #include "engine/math/Quat.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/Collision.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/physics/MeshCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/WheelCollider.hpp"
@@ -96,6 +99,41 @@ void BM_CarFigures(benchmark::State& state) {
     state.counters["car9_stop_m"] = nine.stopping;
 }
 BENCHMARK(BM_CarFigures)->Iterations(1)->Unit(benchmark::kSecond);
+
+// ---------------------------------------------------------------- a hard hit
+
+// One 12 m/s head-on hit on a car_9: crash sound, sparks and the bending of every body mesh of the
+// car at the contact. Each round takes a fresh rest shape, so every hit bends the same amount.
+void BM_CarCrashHit(benchmark::State& state) {
+    test::Runtime rt;
+    content::Install();
+    KVD_CarController* car = PlaceCar("car_9", {0, 0.6f, 0});
+    if (!car) {
+        state.SkipWithError("no car_9");
+        return;
+    }
+    car->sceneObject().SetActive(true);
+    rt.Step(1.0 / 60);
+    Collision hit;
+    hit.relativeVelocity = {0, 0, -12};
+    ContactPoint p;
+    p.point = car->transform().TransformPoint({0, 0.1f, 2.1f});
+    p.normal = {0, 0, -1};
+    hit.contacts.push_back(p);
+    size_t vertices = 0;
+    for (auto& f : car->deformableMeshFilters)
+        if (auto* filter = f.Get()) vertices += filter->mesh()->vertices().size();
+    for (auto _ : state) {
+        car->OnCollisionEnter(hit);
+        state.PauseTiming();
+        for (size_t i = 0; i < car->deformableMeshFilters.size(); ++i)
+            if (auto* filter = car->deformableMeshFilters[i].Get()) filter->mesh()->SetVertices(car->originalMeshData[i]);
+        rt.Step(1.0 / 60);  // the crash source and the spark routine run their frame
+        state.ResumeTiming();
+    }
+    state.counters["vertices"] = float(vertices);
+}
+BENCHMARK(BM_CarCrashHit)->Unit(benchmark::kMicrosecond);
 
 // ---------------------------------------------------------------- 6 cars against bare Bullet
 

@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Templates.hpp"
 #include "engine/core/Transform.hpp"
@@ -16,6 +17,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "game/character/BehaviourFallLite.hpp"
 #include "game/character/RagdollController.hpp"
+#include "game/character/TPSConfig.hpp"
 #include "game/foundation/config/GameLayers.hpp"
 
 namespace content {
@@ -183,6 +185,21 @@ RagdollController* BuildRagdollTemplate(const std::string& name, SceneObject& ch
     fall->clips = {Clip("RagdollCry0", 0.9, CryA), Clip("RagdollCry1", 0.7, CryB), Clip("RagdollCry2", 1.1, CryC)};
     controller->fallLite = fall;
     return controller;
+}
+
+RagdollController* SpawnRagdoll(SceneObject& character) {
+    auto* config = character.GetComponent<TPSConfig>();
+    RagdollController* tpl = config ? config->ragdollPrefab.Get() : nullptr;
+    if (!tpl || !config->animator.Get()) {
+        LogError("SpawnRagdoll: \"" + character.name + "\" has no ragdoll template or animator");
+        return nullptr;
+    }
+    auto* ragdoll = Instantiate(tpl->sceneObject())->GetComponent<RagdollController>();
+    ragdoll->targetRoot = &character.transform();
+    ragdoll->targetAnimator = config->animator;
+    ragdoll->Initiate();
+    ragdoll->SetActive(false);
+    return ragdoll;
 }
 
 }  // namespace content

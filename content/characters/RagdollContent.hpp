@@ -13,4 +13,9 @@ namespace content {
 // impact and cry sounds.
 RagdollController* BuildRagdollTemplate(const std::string& name, eng::SceneObject& character);
 
+// The character's ragdoll, made from its template and bound to its model the way the play modes do
+// it: call while the model's skeleton is still in its T-pose (before its first animated frame).
+// Left inactive; null (with a log line) when the character has no template.
+RagdollController* SpawnRagdoll(eng::SceneObject& character);
+
 }  // namespace content

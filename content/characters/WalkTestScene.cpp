@@ -1,14 +1,20 @@
 #include "content/characters/WalkTestScene.hpp"
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "content/characters/CharacterAnimations.hpp"
+#include "content/characters/RagdollContent.hpp"
 #include "content/characters/WalkingHud.hpp"
 #include "engine/core/LayerMask.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Templates.hpp"
+#include "engine/core/Routine.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/math/Quat.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/CapsuleCollider.hpp"
@@ -22,6 +28,7 @@
 #include "engine/render/Renderer.hpp"
 #include "game/character/CarInteractor.hpp"
 #include "game/character/IKDriver.hpp"
+#include "game/character/RagdollController.hpp"
 #include "game/character/TPSCamera.hpp"
 #include "game/character/TPSConfig.hpp"
 #include "game/character/TPSController.hpp"
@@ -34,31 +41,127 @@ using namespace eng;
 
 constexpr int kTrackLayer = GameLayers::Track, kGroundLayer = GameLayers::Ground;
 
-// Desktop keys for the walk: W/A/S/D on top of the joystick, left Shift runs.
+// A car passing at this speed (km/h) is what F throws the character out of.
+constexpr float kThrowCarSpeed = 120;
+
+// Desktop keys for the walk: W/A/S/D on top of the joystick, left Shift runs; F throws the
+// character out as from a fast car (stood up first when it already lies as a ragdoll).
 class WalkTestKeys : public Behaviour {
 public:
     Ref<TPSInput> input;
+    Ref<TPSController> walker;
+    Ref<RagdollController> ragdoll;
     void Update() override {
         if (auto* in = input.Get()) in->KeyboardInput();
+        if (Input::GetKeyDown(KeyCode::F) && !throwing_) StartRoutine(Throw());
     }
+
+private:
+    // What the jump-out does to the character, with a car going the way it faces.
+    Routine Throw() {
+        throwing_ = true;
+        if (ragdoll.Get() && ragdoll->sceneObject().activeSelf()) {
+            StandUp();
+            co_await NextFrame();  // the animation poses the skeleton again before the ragdoll snaps to it
+        }
+        TPSController* w = walker.Get();
+        RagdollController* r = ragdoll.Get();
+        if (!w || !r || !w->enabled()) {
+            throwing_ = false;
+            co_return;
+        }
+        Transform& root = w->transform();
+        Vector3 carVelocity = root.forward() * (kThrowCarSpeed / 3.6f);
+        Vector3 right = root.right();
+        if (Animator* a = w->animator.Get()) {
+            if (Transform* hips = a->GetBoneTransform(HumanBodyBones::Hips))
+                root.SetPosition(hips->position() - Vector3(0, 0.5f, 0));
+            a->Play("Fall");
+        }
+        w->ForceActiveRagdoll();
+        co_await NextFrame();
+        if (RagdollController* thrown = ragdoll.Get()) thrown->ApplyVelocity(carVelocity * 0.75f - right * 5.f);
+        Log("WalkTest: thrown out as from a car at " + std::to_string(int(kThrowCarSpeed)) + " km/h");
+        throwing_ = false;
+    }
+
+    // The ragdoll off, the walker back on its feet where the hips lie.
+    void StandUp() {
+        TPSController* w = walker.Get();
+        RagdollController* r = ragdoll.Get();
+        if (!w || !r || r->muscles.empty() || !r->muscles[0].rigidbody.Get()) return;
+        Vector3 at = r->muscles[0].rigidbody->position();
+        RaycastHit hit;
+        if (Physics::Raycast(at + Vector3(0, 1, 0), Vector3(0, -1, 0), hit, 10, w->GroundLayers,
+                             QueryTriggerInteraction::Ignore))
+            at.y = hit.point.y;
+        r->FixTargetTransforms();  // the skeleton leaves the physical pose
+        r->SetActive(false);
+        Transform& root = w->transform();
+        root.SetPositionAndRotation(at, Quat::Euler(0, root.eulerAngles().y, 0));
+        if (auto* cc = w->controller.Get()) cc->SetEnabled(true);
+        w->SetEnabled(true);
+        if (Animator* a = w->animator.Get()) {
+            a->SetBool(TPSController::animIDFall, false);
+            a->Play("Move");
+        }
+    }
+    bool throwing_ = false;
 };
 
-// The walker keeps its height by design (the ragdoll takes over off an edge); in this scene,
-// which has no ragdoll, the feet follow the ground down ramps and steps instead.
+// The walker keeps its height by design, so it meets no ground off a ledge and the ragdoll takes
+// over; in this scene the feet follow the ground down ramps and steps, as far as its ground check
+// reaches (deeper drops are ledges).
 class GroundFollower : public Behaviour {
 public:
     Ref<TPSController> walker;
     void LateUpdate() override {
         TPSController* w = walker.Get();
-        if (!w || w->isFollowingPath) return;
+        if (!w || !w->enabled() || w->isFollowingPath) return;
         Vector3 p = transform().position();
-        float drop = 8.f * Time::deltaTime();
+        float reach = std::max(0.f, w->GroundedRadius + w->GroundedOffset);
         RaycastHit hit;
-        if (Physics::Raycast(p + Vector3(0, 0.5f, 0), Vector3(0, -1, 0), hit, 0.5f + drop, w->GroundLayers,
-                             QueryTriggerInteraction::Ignore))
-            drop = std::min(drop, std::max(0.f, p.y - hit.point.y));
+        if (!Physics::Raycast(p + Vector3(0, 0.5f, 0), Vector3(0, -1, 0), hit, 0.5f + reach, w->GroundLayers,
+                              QueryTriggerInteraction::Ignore))
+            return;
+        float drop = std::min(8.f * Time::deltaTime(), std::max(0.f, p.y - hit.point.y));
         if (drop > 0) transform().SetPosition(p - Vector3(0, drop, 0));
     }
+};
+
+// Logs the pose of the skeleton once the ragdoll's hips have stopped for half a second after each
+// activation (a live character goes on writhing its limbs), so a run can be checked from its log.
+class RagdollRestLog : public Behaviour {
+public:
+    Ref<RagdollController> ragdoll;
+    void FixedUpdate() override {
+        RagdollController* r = ragdoll.Get();
+        bool active = r && r->sceneObject().activeInHierarchy();
+        if (!active) {
+            logged_ = false;
+            still_ = 0;
+            return;
+        }
+        Rigidbody* hips = r->muscles.empty() ? nullptr : r->muscles[0].rigidbody.Get();
+        if (!hips) return;
+        still_ = Vec3::Magnitude(hips->velocity()) < 0.15f ? still_ + Time::fixedDeltaTime() : 0;
+        if (logged_ || still_ < 0.5f) return;
+        logged_ = true;
+        std::string line = "WalkTest: the ragdoll lies at rest:";
+        char buf[96];
+        for (const MuscleLite& m : r->muscles) {
+            Transform* bone = m.target.Get();
+            if (!bone) continue;
+            Vector3 p = bone->position();
+            std::snprintf(buf, sizeof buf, " %s %.3f %.3f %.3f;", m.name.c_str(), p.x, p.y, p.z);
+            line += buf;
+        }
+        Log(line);
+    }
+
+private:
+    bool logged_ = false;
+    float still_ = 0;
 };
 
 std::shared_ptr<Mesh> CubeMesh() {
@@ -114,7 +217,8 @@ SceneObject* Spawn(const char* templateName, Vector3 at, float yaw) {
 
 void BuildCourse() {
     const Color grass(0.33f, 0.55f, 0.28f, 1), concrete(0.62f, 0.62f, 0.6f, 1), ramp(0.85f, 0.55f, 0.2f, 1);
-    Block("Ground", {0, -0.5f, 0}, {80, 1, 80}, grass, kGroundLayer);
+    // Wide: a character thrown out at speed slides a long way.
+    Block("Ground", {0, -0.5f, 0}, {200, 1, 200}, grass, kGroundLayer);
     // A ramp up to a platform, and a flight of low steps down from it. Ramps start just below the
     // grass, so their lower edge is no step.
     Block("Ramp", {-7, 0.5f, 4.3f}, {3, 0.2f, 4.8f}, ramp, kTrackLayer, -15);
@@ -197,8 +301,18 @@ void Build(Scene&) {
 
     SceneObject* hero = Spawn("TPS_Spider", {0, 0, 0}, 0);
     if (!hero) return;
+    // Bound before the first animated frame, while the skeleton is still in its T-pose.
+    RagdollController* ragdoll = SpawnRagdoll(*hero);
     TPSController* walker = MakeWalker(*hero, *camera);
     keys->input = walker->input;
+    keys->walker = walker;
+    if (ragdoll) {
+        walker->ragdollController = ragdoll;
+        keys->ragdoll = ragdoll;
+        std::string name = hero->name;
+        ragdoll->OnDie = [name] { Log("WalkTest: \"" + name + "\" died"); };
+        SceneObject::Create("RagdollRestLog")->AddComponent<RagdollRestLog>()->ragdoll = ragdoll;
+    }
     hero->AddComponent<GroundFollower>()->walker = walker;
     hud->SetTPSController(walker);
     hud->ActiveEnterCar(false);

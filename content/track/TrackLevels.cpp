@@ -3,6 +3,7 @@
 #include "content/track/TrackTriggers.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Log.hpp"
@@ -99,7 +100,7 @@ std::vector<TrackLevelDescription> MakeTrackLevels() {
                Straight(40)},
               Sky({0.45f, 0.35f, 0.75f, 1}, {0.95f, 0.7f, 0.6f, 1}, {0.3f, 0.25f, 0.3f, 1}, {20, -60, 0})),
         Level("Track 5",
-              {Straight(70), Curve(false, 60, 60, 10), Ramp(40, 5), Straight(40), Loop(12), Straight(40),
+              {Straight(70), Curve(false, 60, 60, 10), Ramp(40, 5), Straight(40), Loop(14), Straight(40),
                Curve(true, 60, 60, 10), Straight(40, true)},
               Sky({0.25f, 0.5f, 0.8f, 1}, {0.85f, 0.95f, 1, 1}, {0.35f, 0.4f, 0.35f, 1}, {55, 10, 0})),
         Level("Track 6",
@@ -107,7 +108,7 @@ std::vector<TrackLevelDescription> MakeTrackLevels() {
                Straight(40), Tube(60), Straight(30), Arena({60, 0, 0})},
               Sky({0.1f, 0.3f, 0.6f, 1}, {0.5f, 0.7f, 0.9f, 1}, {0.2f, 0.25f, 0.3f, 1}, {70, -90, 0})),
         Level("Track 7",
-              {Straight(70), WallRide(60, 50), Straight(30), Jump(12, 14), Landing(40), Straight(30),
+              {Straight(70), WallRide(90, 50), Straight(30), Jump(12, 14), Landing(40), Straight(30),
                Curve(true, 90, 50, 12), Straight(40), Crowd({55, 0, 10}, 22)},
               Sky({0.55f, 0.4f, 0.6f, 1}, {1, 0.75f, 0.55f, 1}, {0.3f, 0.25f, 0.25f, 1}, {15, 80, 0})),
         Level("Track 8",
@@ -115,11 +116,12 @@ std::vector<TrackLevelDescription> MakeTrackLevels() {
                Straight(30), Tube(50), Straight(40), Arena({-60, 0, 0})},
               Sky({0.15f, 0.2f, 0.45f, 1}, {0.9f, 0.55f, 0.4f, 1}, {0.2f, 0.15f, 0.2f, 1}, {10, -20, 0})),
         Level("Track 9",
-              {Straight(70), WallRide(60, 50), Straight(40), Jump(16, 16), Landing(40), Straight(30), Spiral(80, 11),
+              {Straight(70), WallRide(100, 45), Straight(40), Curve(true, 60, 60, 10), Straight(30), Jump(16, 16),
+               Landing(40), Straight(30), Spiral(80, 11),
                Straight(40), Curve(false, 90, 50, 12), Straight(40), Crowd({-55, 0, 10}, 20)},
               Sky({0.4f, 0.65f, 0.9f, 1}, {1, 1, 0.9f, 1}, {0.4f, 0.45f, 0.35f, 1}, {65, 170, 0})),
         Level("Track 10",
-              {Straight(70), Jump(18, 16), Landing(40), Straight(50), Loop(14), Straight(50), WallRide(60, 45),
+              {Straight(70), Jump(18, 16), Landing(40), Straight(50), Loop(14), Straight(50), WallRide(120, 60),
                Straight(40), Tube(60), Straight(40), Curve(true, 90, 60, 10), Straight(40), Ramp(60, 8),
                Straight(40), Arena({-65, 0, 0}), Crowd({60, 0, -10}, 24)},
               Sky({0.05f, 0.1f, 0.3f, 1}, {0.7f, 0.35f, 0.45f, 1}, {0.15f, 0.1f, 0.15f, 1}, {8, 45, 0})),
@@ -162,6 +164,26 @@ SceneObject* Volume(const std::string& name, Transform& parent, const TrackMarke
     box->SetSize(size);
     box->SetIsTrigger(true);
     return o;
+}
+
+// Red and white bands from just before every curve to its end hold a car at a speed it can take the
+// curve at.
+void PlaceSlowdowns(Transform& root, const TrackLevelDescription& d, const BuiltTrack& track) {
+    constexpr float kBand = 15;
+    float along = 0;
+    for (size_t i = 0; i < d.track.pieces.size() && i < track.pieces.size(); ++i) {
+        const TrackPiece& piece = d.track.pieces[i];
+        auto* path = track.pieces[i]->GetComponent<SplineComputer>();
+        if (!path) continue;  // props do not move the track on
+        const float length = path->CalculateLength();
+        if ((piece.kind == K::CurveLeft || piece.kind == K::CurveRight) && along > 40) {
+            const float cap = std::clamp(std::sqrt(6.f * piece.radius), 14.f, 26.f);
+            for (float at = along - 20; at < along + length - kBand * 0.5f; at += kBand)
+                PlaceSlowdown(root, MarkerAlong(track, at, at < along ? d.track.pieces[i - 1].width : piece.width),
+                              kBand, cap);
+        }
+        along += length;
+    }
 }
 
 // The last landing platform of a Ramp level: the car has to come down on its deck.
@@ -296,10 +318,11 @@ TrackLevel* BuildTrackLevel(BrontixMode mode, int index, SceneObject& rootObject
     // Checkpoints, the finish and the fall-out planes. The fall-out planes are for Ramp levels with
     // their own sky only; the load switches them on.
     level->checkPoint = PlaceCheckPoints(root->transform(), track);
-    if (ramp) level->completeTrigger = PlaceRampCompleteTrigger(root->transform(), RampFinish(d, track));
+    if (ramp)
+        level->completeTrigger =
+            PlaceRampCompleteTrigger(root->transform(), RampFinish(d, track), RampDeckLength(d, track));
     else level->landingPlatform = PlaceLandingPlatform(root->transform(), track.finish);
-    if (auto* complete = level->completeTrigger.Get())
-        if (auto* box = complete->GetComponent<BoxCollider>()) box->SetSize({box->size().x, box->size().y, RampDeckLength(d, track)});
+    PlaceSlowdowns(root->transform(), d, track);
     PlaceStuntVolumes(root->transform(), track, d.track, mode);
     SceneObject* fallout = PlaceFalloutGroup(root->transform(), track);
     fallout->SetActive(false);

@@ -2,6 +2,7 @@
 
 #include "content/characters/CharacterAnimations.hpp"
 #include "content/track/TrackLevels.hpp"
+#include "content/track/TrackSceneUi.hpp"
 #include "content/vehicle/DrivingRig.hpp"
 #include "content/vehicle/VehicleContent.hpp"
 #include "engine/anim/Animator.hpp"
@@ -12,9 +13,11 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
-#include "engine/render/RenderSettings.hpp"
 #include "game/modes/LevelIntro.hpp"
+#include "game/modes/TrackIntroUIController.hpp"
+#include "game/modes/TrackTransitionUIController.hpp"
 #include "game/character/TPSConfig.hpp"
+#include "game/foundation/config/TrackDataManager.hpp"
 #include "game/foundation/config/GameLayers.hpp"
 #include "game/modes/TrackGamePlay.hpp"
 #include "game/vehicle/KVDUIController.hpp"
@@ -29,8 +32,6 @@ using namespace eng;
 // The content side of the track scene.
 class TrackSceneContent : public ITrackContent {
 public:
-    int LevelCount(BrontixMode mode) const override { return static_cast<int>(TrackLevelDescriptions(mode).size()); }
-
     void CreateCamera() {
         auto* camObject = SceneObject::Create("Main Camera");
         camObject->tag = "MainCamera";
@@ -40,29 +41,24 @@ public:
         camera->fieldOfView = 55;
         camera->farClipPlane = 2500;
         introCamera_ = camObject;
+        introUI_ = BuildTrackIntroUI();
+        transitionUI_ = BuildTrackTransitionUI();
     }
 
-    TrackLevel* BuildLevel(BrontixMode mode, int index) override {
-        const auto& list = TrackLevelDescriptions(mode);
-        if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
-        TrackLevel* level = BuildTrackLevel(mode, index, *SceneObject::Create(list[size_t(index)].track.name));
-        if (!level) return nullptr;
-        // The level's sky and sun light the scene; the scene's camera watches the start until the
-        // character gets in.
-        auto& settings = RenderSettings::Current();
-        settings.skybox = level->skyboxMaterial;
-        settings.sun = level->directionLight;
-        // Ramp levels with a sky of their own end a fall in their fall-out planes.
-        if (auto* fallout = level->falloutGroup.Get())
-            fallout->SetActive(mode == BrontixMode::Ramp && level->skyboxMaterial != nullptr);
+    void OnLevelLoaded(TrackLevel& level) override {
+        // The scene's camera watches the start until the character gets in.
         if (auto* camera = introCamera_.Get()) {
-            const SpawnPose& first = level->characterSpots.empty() ? SpawnPose{} : level->characterSpots.front();
+            camera->SetActive(true);
+            const SpawnPose& first = level.characterSpots.empty() ? SpawnPose{} : level.characterSpots.front();
             const Vector3 f = first.rotation * Vec3::forward, r = first.rotation * Vec3::right;
             camera->transform().SetPosition(first.position + f * 9.f + r * 3.f + Vec3::up * 3.5f);
             camera->transform().LookAt(first.position - r * 3.f + Vec3::up * 1.f);
-            if (auto* intro = level->levelIntro.Get(); intro && !intro->target) intro->target = &camera->transform();
+            if (auto* intro = level.levelIntro.Get()) {
+                if (!intro->target) intro->target = &camera->transform();
+                if (!intro->introUI) intro->introUI = introUI_;
+                if (!intro->transitionUI) intro->transitionUI = transitionUI_;
+            }
         }
-        return level;
     }
 
     KVD_CarController* SpawnCar(const std::string& id, const SpawnPose& at) override {
@@ -102,6 +98,8 @@ public:
 
 private:
     Ref<SceneObject> introCamera_;
+    Ref<TrackIntroUIController> introUI_;
+    Ref<TrackTransitionUIController> transitionUI_;
 };
 
 TrackSceneContent sceneContent;
@@ -109,6 +107,7 @@ TrackSceneContent sceneContent;
 void Build(Scene&) {
     GameLayers::Register();
     sceneContent.CreateCamera();
+    if (auto* data = Resources::Load<TrackDataManager>("TrackDataManager")) FillTrackLevelLists(*data);
     TrackGamePlay::content = &sceneContent;
     SceneObject::Create("TrackGamePlay")->AddComponent<TrackGamePlay>();
 }

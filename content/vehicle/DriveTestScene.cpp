@@ -4,7 +4,9 @@
 #include "game/vehicle/KVD_Settings.hpp"
 #include "game/vehicle/camera/CameraHandleManager.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "content/track/TrackBuilder.hpp"
 #include "content/vehicle/VehicleContent.hpp"
@@ -23,7 +25,12 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/render/Mesh.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/render/Renderer.hpp"
+#include "game/vehicle/KVD_Skidmarks.hpp"
+#include "game/vehicle/KVD_WheelCollider.hpp"
 #include "engine/spline/SplineComputer.hpp"
 #include "game/vehicle/KVDCarFollowPath.hpp"
 #include "game/foundation/config/GameLayers.hpp"
@@ -115,6 +122,10 @@ void Build(Scene&) {
     Slab("Kicker", {rx, 1.2f, 160}, {10, 0.4f, 8}, Color(0.85f, 0.2f, 0.15f, 1), GameLayers::Track,
          "PhysicMaterial/Track", Quat::Euler(-17, 0, 0));
 
+    // Something to crash into: a wall along the left of the runway, facing it.
+    Slab("Crash Wall", {DriveTestLayout::kWallX, 1.6f, 60}, {1, 1.6f, 160}, Color(0.62f, 0.6f, 0.56f, 1),
+         GameLayers::Default, "PhysicMaterial/Ground");
+
     BuildStuntTrack();
 
     SceneObject* source = Templates::Find("car_9");
@@ -146,6 +157,14 @@ void KeyboardCarDriver::Update() {
     auto* c = car.Get();
     if (!c) return;
     if (Input::GetKeyDown(KeyCode::R)) PutBackOnRoad();
+    if (Input::GetKeyDown(KeyCode::I)) {
+        if (c->engineRunning) c->KillEngine();
+        else c->StartEngine();
+    }
+    for (auto& w : {c->FrontLeftWheelCollider, c->FrontRightWheelCollider, c->RearLeftWheelCollider,
+                    c->RearRightWheelCollider})
+        if (auto* skid = w ? w->audioSource.Get() : nullptr; skid && skid->isPlaying())
+            loudestSqueal = std::max(loudestSqueal, skid->volume);
     if (!drive) return;
     bool gas = Input::GetKey(KeyCode::W) || Input::GetKey(KeyCode::UpArrow);
     bool brake = Input::GetKey(KeyCode::S) || Input::GetKey(KeyCode::DownArrow);
@@ -167,6 +186,24 @@ void KeyboardCarDriver::OnApplicationQuit() {
     float travelled = Vec3::Distance(c->transform().position(), startPosition);
     Log("DriveTest car travelled " + std::to_string(static_cast<int>(travelled)) + " m, speed " +
         std::to_string(static_cast<int>(c->speed)) + " km/h");
+    auto* marks = KVD_Settings::SkidmarksInstance();
+    char line[160];
+    std::snprintf(line, sizeof line, "DriveTest car dent %.3f m, skid marks %d, loudest squeal %.2f", LargestDent(*c),
+                  marks ? marks->numMarks : 0, loudestSqueal);
+    Log(line);
+}
+
+float KeyboardCarDriver::LargestDent(const KVD_CarController& car) {
+    float largest = 0;
+    for (size_t i = 0; i < car.deformableMeshFilters.size() && i < car.originalMeshData.size(); ++i) {
+        auto* filter = car.deformableMeshFilters[i].Get();
+        if (!filter || !filter->sharedMesh) continue;
+        const auto& now = filter->sharedMesh->vertices();
+        const auto& rest = car.originalMeshData[i];
+        for (size_t v = 0; v < now.size() && v < rest.size(); ++v)
+            largest = std::max(largest, Vec3::Distance(now[v], rest[v]));
+    }
+    return largest;
 }
 
 void KeyboardCarDriver::PutBackOnRoad() {

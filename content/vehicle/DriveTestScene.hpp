@@ -8,7 +8,8 @@ class KVD_CarController;
 namespace content {
 
 // Drives a car from the keyboard until the touch HUD exists: W/Up gas, S/Down brake and reverse,
-// A/D or Left/Right steer, Space handbrake, R puts the car back on the road. It writes the car's
+// A/D or Left/Right steer, Space handbrake, R puts the car back on the road, I turns the engine off
+// and on again. It writes the car's
 // input fields as the HUD does, so the car cannot tell them apart.
 class KeyboardCarDriver : public eng::Behaviour {
 public:
@@ -19,8 +20,11 @@ public:
     bool drive = true;  // off where the driving HUD takes the keys; R still resets
 
     void Update() override;
-    // Where the run left the car, for whoever reads the log.
+    float loudestSqueal = 0;  // the skid sound's highest volume so far
+    // Where the run left the car, and what the run did to it, for whoever reads the log.
     void OnApplicationQuit() override;
+    // How far the most bent vertex of the car's body is from its rest place, metres.
+    static float LargestDent(const KVD_CarController& car);
     // Upright on the nearest point of the car's path, or at the start without one.
     void PutBackOnRoad();
 };
@@ -44,6 +48,7 @@ private:
 struct DriveTestLayout {
     static constexpr float kStraightLength = 3000;  // the asphalt runway along +z from the start
     static constexpr float kRampX = 40;              // a line of ramps beside the runway
+    static constexpr float kWallX = -16;             // a concrete wall along the runway's left side
     // The stunt track beside the runway, piece by piece.
     enum Piece { Approach, Curve, Link, Jump, Landing, Loop, Run, WallRide, Exit, Finish, PieceCount };
     struct Pose {

@@ -23,6 +23,7 @@
 #include "game/foundation/config/GameLayers.hpp"
 #include "game/vehicle/CarAIConfig.hpp"
 #include "game/vehicle/CarAIHandler.hpp"
+#include "game/vehicle/KVDCarFollowPath.hpp"
 #include "game/vehicle/KVD_CarBuilder.hpp"
 #include "game/vehicle/KVDUIController.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
@@ -94,7 +95,8 @@ void Build(Scene&) {
 
     auto* play = SceneObject::Create("RaceTest GamePlay")->AddComponent<RaceTestGamePlay>();
     raceTest = play;
-    play->lanes = {0, -3, 3, -3, 3, 0};
+    // One lane per rival, so two rivals put back at the same checkpoint never overlap.
+    play->lanes = {0, -4, 4, -2, 2, 0};
     play->finishIndex = NearestPoint(track.followPoints, track.finish.position);
     float lowest = 1e9f;
     for (const FollowPoint& p : track.followPoints) lowest = std::min(lowest, p.position.y);
@@ -124,6 +126,21 @@ void Build(Scene&) {
         auto* checkPoint = volume->AddComponent<RaceTestCheckPoint>();
         checkPoint->number = int(play->checkPoints.size()) - 1;
         checkPoint->race = play;
+    }
+
+    // A follow volume past the start slots: a rival put back on its slot (no checkpoint yet) follows
+    // the path again from there.
+    {
+        auto* volume = SceneObject::Create("Follow Volume", &track.root->transform());
+        volume->layer = GameLayers::Track;
+        volume->transform().SetPositionAndRotation(track.start.position + startForward * 36.f + startUp * 2.5f,
+                                                   track.start.rotation);
+        auto* box = volume->AddComponent<BoxCollider>();
+        box->SetSize({track.start.width + 4.f, 5.f, 2.f});
+        box->SetIsTrigger(true);
+        auto* follow = volume->AddComponent<KVDCarFollowPath>();
+        follow->maxLateralOffset = 4.5f;
+        follow->ignorePlayer = true;
     }
 
     const CarAIConfig& config = CarAIConfig::Default();
@@ -160,7 +177,8 @@ void Build(Scene&) {
     for (auto& c : play->cars) {
         auto* car = c.Get();
         car->isFollowingPath = true;
-        car->maxLateralOffset = 6;
+        // Lanes scaled by the rivals' lateral factor stay clear of the walls.
+        car->maxLateralOffset = 4.5f;
         car->FindClosestPoint();
         car->isRespawnProgress = false;
     }

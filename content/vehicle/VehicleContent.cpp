@@ -14,15 +14,21 @@
 #include "engine/physics/PhysicMaterial.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/WheelCollider.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/render/LensFlare.hpp"
+#include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Renderer.hpp"
 #include "game/character/CarInteractable.hpp"
 #include "game/foundation/config/GameLayers.hpp"
 #include "game/foundation/config/NamedAsset.hpp"
+#include "game/foundation/audio/AudioUtility.hpp"
+#include "game/vehicle/CarExplosion.hpp"
 #include "game/vehicle/CarVisualKeeper.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
 #include "game/vehicle/KVD_CarDamageAudio.hpp"
+#include "game/vehicle/KVD_Exhaust.hpp"
 #include "game/vehicle/KVD_Skidmarks.hpp"
 #include "game/vehicle/KVD_WheelCollider.hpp"
 #include "game/vehicle/SparkSlidingParticle.hpp"
@@ -53,6 +59,7 @@ const std::vector<CarSpec> kCars = {
     {14, 1250, 6100, 240, 2200, 4.3f, 1.85f, 1.22f, 0.34f, 1, 0.16f},
 };
 
+constexpr int kExplodingCar = 9;   // the template that carries its own "CarExplosion" child
 constexpr float kSuspension = 0.15f;  // what the wheel set-up gives every car
 constexpr float kWheelY = -0.1f;      // wheel centres below the car's origin
 
@@ -98,9 +105,9 @@ double RumbleGrass(double t) {
     return 0.4 * noise;
 }
 
-SceneObject* ParticleTemplate(const char* name, Color from, Color to, float rate, float size, float speed,
-                              float lifetime, const char* shader) {
-    SceneObject* o = Templates::Create(name);
+// Particles on `o`, drawn with their own material of `shader`.
+ParticleSystem* AddParticles(SceneObject* o, Color from, Color to, float rate, float size, float speed, float lifetime,
+                             const char* shader) {
     auto* renderer = o->AddComponent<ParticleSystemRenderer>();
     auto material = std::make_shared<Material>(shader);
     material->SetColor(Color::white);
@@ -115,13 +122,83 @@ SceneObject* ParticleTemplate(const char* name, Color from, Color to, float rate
     ps->emission.rateOverTime = rate;
     ps->shape.shapeType = ParticleSystemShapeType::Sphere;
     ps->shape.radius = 0.15f;
+    return ps;
+}
+
+SceneObject* ParticleTemplate(const char* name, Color from, Color to, float rate, float size, float speed,
+                              float lifetime, const char* shader) {
+    SceneObject* o = Templates::Create(name);
+    AddParticles(o, from, to, rate, size, speed, lifetime, shader);
+    return o;
+}
+
+// A pipe at the back that spits flames backwards: particles with their emission off until the
+// exhaust turns them on, a flame light and a glare, both off until then.
+void AddExhaust(Transform& parent, Vector3 at) {
+    auto* pipe = SceneObject::Create("Exhaust", &parent);
+    pipe->transform().SetLocalPosition(at);
+    pipe->transform().SetLocalRotation(Quat::Euler(0, 180, 0));
+    auto* exhaust = pipe->AddComponent<KVD_Exhaust>();
+    exhaust->flameColor = Color(1, 0.55f, 0.15f, 1);
+    exhaust->boostFlameColor = Color(0.35f, 0.6f, 1, 1);
+    ParticleSystem* flame = AddParticles(pipe, Color(1, 0.75f, 0.3f, 1), Color(1, 0.4f, 0.1f, 1), 90, 0.22f, 4,
+                                         0.12f, "Particles/Additive");
+    flame->main.simulationSpace = ParticleSystemSimulationSpace::Local;
+    flame->shape.shapeType = ParticleSystemShapeType::Cone;
+    flame->shape.angle = 8;
+    flame->shape.radius = 0.04f;
+    flame->emission.enabled = false;
+    exhaust->flame = flame;
+    auto* lightObject = SceneObject::Create("Flame Light", &pipe->transform());
+    lightObject->transform().SetLocalPosition({0, 0, 0.3f});
+    auto* light = lightObject->AddComponent<Light>();
+    light->type = LightType::Point;
+    light->range = 3;
+    light->intensity = 0;
+    lightObject->SetActive(false);
+    exhaust->flameLight = light;
+    auto* glare = SceneObject::Create("Lens Flare", &pipe->transform());
+    exhaust->lensFlare = glare->AddComponent<LensFlare>();
+    glare->SetActive(false);
+}
+
+// A disarmed explosion: fire at once, smoke a little later, the explosion sound, and the burnt
+// look for the car's renderers.
+SceneObject* BuildExplosion(Transform* parent) {
+    SceneObject* o = parent ? SceneObject::Create("CarExplosion", parent) : Templates::Create("CarExplosion");
+    o->SetActive(false);
+    auto* explosion = o->AddComponent<CarExplosion>();
+    explosion->material = vm::Paint("Burnt", Color(0.07f, 0.06f, 0.055f, 1));
+    explosion->smokePlayDelayed = 0.6f;
+    auto* fire = SceneObject::Create("Fire", &o->transform());
+    ParticleSystem* burst = AddParticles(fire, Color(1, 0.85f, 0.35f, 1), Color(1, 0.3f, 0.05f, 1), 0, 1.6f, 7, 0.9f,
+                                         "Particles/Additive");
+    burst->main.loop = false;
+    burst->main.duration = 1;
+    burst->main.playOnAwake = false;
+    burst->shape.radius = 0.8f;
+    burst->emission.bursts = {{0, 80}};
+    explosion->explosionFXs.emplace_back(burst);
+    auto* smokeObject = SceneObject::Create("Smoke", &o->transform());
+    ParticleSystem* smoke = AddParticles(smokeObject, Color(0.12f, 0.11f, 0.1f, 0.7f), Color(0.3f, 0.3f, 0.3f, 0.5f),
+                                         18, 2.4f, 1.6f, 3.5f, "Particles/Standard Unlit");
+    smoke->main.playOnAwake = false;
+    smoke->shape.radius = 0.7f;
+    explosion->smokeFXs.emplace_back(smoke);
+    auto* sfx = o->AddComponent<AudioSource>();
+    sfx->clip = Resources::Load<AudioClip>("sfx_explosion");
+    sfx->playOnAwake = false;
+    sfx->spatialBlend = 1;
+    sfx->minDistance = 10;
+    sfx->maxDistance = 150;
+    AudioUtility::SetAudioGroup(*sfx, AudioGroup::Car);
+    explosion->sfx = sfx;
     return o;
 }
 
 void InstallEffects() {
     AddLoop("sfx_skid_asphalt", 0.5, SquealAsphalt);
     AddLoop("sfx_skid_grass", 0.5, RumbleGrass);
-    InstallCarSounds();
 
     ParticleTemplate("FX_TyreSmoke", Color(0.85f, 0.85f, 0.85f, 0.3f), Color(0.6f, 0.6f, 0.6f, 0.2f), 10, 0.5f, 0.6f,
                      0.9f, "Particles/Standard Unlit");
@@ -149,6 +226,8 @@ void InstallEffects() {
     material->SetRenderQueue(3000);
     skid->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
     skid->AddComponent<KVD_Skidmarks>();
+    // Last: it loads the vehicle settings, which look up the templates above by name.
+    InstallCarSounds();
 }
 
 void InstallPhysicMaterials() {
@@ -269,6 +348,7 @@ void InstallVehicleParts() {
     InstallPhysicMaterials();
     InstallEffects();
     for (const auto& w : kWheels) BuildWheelTemplate(w);
+    BuildExplosion(nullptr);
 }
 
 SceneObject* BuildCarTemplate(int number) {
@@ -311,6 +391,8 @@ SceneObject* BuildCarTemplate(int number) {
     for (auto& r : keeper->mainRenderers)
         if (auto* filter = r ? r->GetComponent<MeshFilter>() : nullptr) controller->deformableMeshFilters.emplace_back(filter);
     car->AddComponent<KVD_CarDamageAudio>();
+    AddExhaust(pivot->transform(), {s.width * 0.28f, -0.2f, -s.length * 0.5f - 0.06f});
+    if (number == kExplodingCar) BuildExplosion(&car->transform())->GetComponent<CarExplosion>()->target = controller;
 
     const char* names[4] = {"FL", "FR", "RL", "RR"};
     const float x = s.width * 0.5f - 0.06f;

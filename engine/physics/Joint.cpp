@@ -217,6 +217,9 @@ void WorldImpl::BuildJoint(JointRecord& rec) {
     }
     // Pull a stretched joint back firmly: chains of light bodies drift apart at the default.
     for (int i = 0; i < 3; ++i) c->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, i);
+    // A six-degree joint holding a limb in place gets more solver passes than the world's, so a hard
+    // impact of its body's neighbour cannot pull the limb out of its socket for a step.
+    if (cfg) c->setOverrideNumSolverIterations(30);
     world->addConstraint(c.get(), !j.enableCollision());
     rec.constraint = std::move(c);
     rec.a->body->activate(true);

@@ -30,15 +30,27 @@ WheelCollider::~WheelCollider() {
         if (auto* w = detail::FindWorld()) w->RemoveWheel(*this);
 }
 
-void WheelCollider::OnEnable() {
-    registered_ = true;
-    detail::World().AddWheel(*this);
+void WheelCollider::Register(bool on) {
+    if (on == registered_) return;
+    registered_ = on;
+    if (on) {
+        detail::World().AddWheel(*this);
+    } else {
+        state_.grounded = false;
+        if (auto* w = detail::FindWorld()) w->RemoveWheel(*this);
+    }
 }
 
-void WheelCollider::OnDisable() {
-    registered_ = false;
-    state_.grounded = false;
-    if (auto* w = detail::FindWorld()) w->RemoveWheel(*this);
+void WheelCollider::OnEnable() {
+    if (enabled_) Register(true);
+}
+
+void WheelCollider::OnDisable() { Register(false); }
+
+void WheelCollider::SetEnabled(bool value) {
+    enabled_ = value;
+    if (!value) Register(false);
+    else if (IsAwake() && sceneObject().activeInHierarchy()) Register(true);
 }
 
 float WheelCollider::rpm() const { return state_.angularVelocity * 60.f / (2.f * Mathf::PI); }

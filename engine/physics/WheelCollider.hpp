@@ -71,8 +71,13 @@ class WheelCollider : public Component, public WheelColliderSettings {
 public:
     WheelCollider() = default;
     // A copy takes the settings; the spin and the contact start afresh.
-    WheelCollider(const WheelCollider& other) : Component(other), WheelColliderSettings(other) {}
+    WheelCollider(const WheelCollider& other)
+        : Component(other), WheelColliderSettings(other), enabled_(other.enabled_) {}
     ~WheelCollider() override;
+
+    // A switched-off wheel takes no part in the physics step and reads as not grounded.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
 
     const WheelColliderSettings& settings() const { return *this; }
     WheelColliderSettings& settings() { return *this; }
@@ -101,7 +106,10 @@ public:
     State& state() { return state_; }
 
 private:
+    void Register(bool on);
+
     State state_;
+    bool enabled_ = true;
     bool registered_ = false;
 };
 

@@ -113,7 +113,14 @@ void BehaviourFallLite::OnFixedUpdate(float deltaTime) {
     Rigidbody* hips = mainRigidbody.Get();
     if (!hips) return;
     Vector3 v = hips->velocity();
-    if (glm::dot(v, v) > kMaxHipsSpeed * kMaxHipsSpeed) hips->SetVelocity(v * (kMaxHipsSpeed / glm::length(v)));
+    if (glm::dot(v, v) > kMaxHipsSpeed * kMaxHipsSpeed) {
+        // Slowing the hips alone lets the limbs, still at full speed, drag them back above the cap
+        // within the step: the whole body slows by the same factor.
+        float k = kMaxHipsSpeed / glm::length(v);
+        for (auto& m : rc->muscles)
+            if (auto* rb = m.rigidbody.Get(); rb && rb != hips) rb->SetVelocity(rb->velocity() * k);
+        hips->SetVelocity(v * k);
+    }
     Vector3 p = hips->position();
     if (isAlive && dieOnIdling) {
         if (glm::length(p - mainRigidbodyPreviousPosition) < idlePositionThreshold) {

@@ -1,19 +1,50 @@
 #include "game/modes/TrackGamePlay.hpp"
 
-#include <limits>
-
+#include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Resources.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
-#include "engine/core/Application.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/math/Quat.hpp"
 #include "engine/math/Vector.hpp"
-#include "engine/physics/Rigidbody.hpp"
-#include "game/foundation/events/TrackLevelGlobalEvent.hpp"
-#include "game/character/TPSConfig.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/RaycastHit.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/RenderSettings.hpp"
+#include "engine/tween/Tween.hpp"
 #include "engine/anim/Animator.hpp"
+#include "game/character/TPSConfig.hpp"
+#include "game/character/TPSUIController.hpp"
+#include "game/foundation/audio/AudioMaster.hpp"
+#include "game/foundation/config/FlagsData.hpp"
+#include "game/foundation/config/SceneIndex.hpp"
+#include "game/foundation/config/TrackCommonData.hpp"
+#include "game/foundation/config/TrackDataManager.hpp"
+#include "game/foundation/events/TrackLevelGlobalEvent.hpp"
+#include "game/foundation/records/UserData.hpp"
+#include "game/foundation/ui/BaseUIController.hpp"
+#include "game/foundation/util/ListExtension.hpp"
+#include "game/modes/CarSpinHandler.hpp"
+#include "game/modes/LevelIntro.hpp"
+#include "game/modes/SpawnPosition.hpp"
+#include "game/modes/StartLanding.hpp"
+#include "game/modes/TrackTransitionUIController.hpp"
+#include "game/modes/triggers/CarVolumeCheckPoint.hpp"
+#include "game/modes/triggers/Flag.hpp"
+#include "game/modes/triggers/LandingPlatform.hpp"
+#include "game/services/ads/AdsUtility.hpp"
+#include "game/services/analytics/AppEventTracker.hpp"
+#include "game/vehicle/CarAIConfig.hpp"
+#include "game/vehicle/CarAIHandler.hpp"
+#include "game/vehicle/CarVisualKeeper.hpp"
+#include "game/vehicle/KVDUIController.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
+#include "game/vehicle/KVD_Settings.hpp"
 
 using eng::Log;
 using eng::LogError;
@@ -21,11 +52,42 @@ using eng::LogWarning;
 
 namespace {
 const char* ModeName(BrontixMode mode) { return mode == BrontixMode::Ramp ? "Ramp" : "Track"; }
+
+const std::vector<eng::Ref<TrackLevel>>* LevelList(const TrackDataManager* data, BrontixMode mode) {
+    if (!data) return nullptr;
+    return mode == BrontixMode::Track ? &data->trackLevels : &data->rampLevels;
+}
+
+int& LevelIndex(BrontixMode mode) {
+    return mode == BrontixMode::Track ? TrackGamePlay::trackLevelIndex : TrackGamePlay::rampLevelIndex;
+}
 }  // namespace
+
+int TrackGamePlay::LevelNumber() { return LevelIndex(gameMode) + 1; }
+
+int TrackGamePlay::ReportedLevel() {
+    const UserData* record = UserData::current.get();
+    if (!record) return LevelNumber();
+    return gameMode == BrontixMode::Track ? record->levelTrack
+           : gameMode == BrontixMode::Ramp ? record->levelRamp
+                                            : record->levelFree;
+}
+
+void TrackGamePlay::Awake() {
+    KVD_Settings::Instance().controllerType = KVD_Settings::ControllerType::Mobile;
+    if (!trackManager) trackManager = eng::Resources::Load<TrackDataManager>("TrackDataManager");
+    if (!carAIConfig) carAIConfig = &CarAIConfig::Default();
+    TrackLevelGlobalEvent::isFreeMode = false;
+    winToken_ = TrackLevelGlobalEvent::OnWin.Add([this] { OnWin(); });
+    loseToken_ = TrackLevelGlobalEvent::OnLose.Add([this] { OnLose(); });
+    subscribed_ = true;
+}
 
 void TrackGamePlay::Start() { LoadLevel(); }
 
 void TrackGamePlay::OnDestroy() {
+    // A scene change leaves through here: the next scene must not inherit a paused clock or menus on real time.
+    if (pausedTweens_) ClearWastedEffect();
     // The hub outlives the level: no handler may point at a destroyed manager.
     if (!subscribed_) return;
     TrackLevelGlobalEvent::OnWin.Remove(winToken_);
@@ -34,7 +96,7 @@ void TrackGamePlay::OnDestroy() {
 }
 
 void TrackGamePlay::OnApplicationQuit() {
-    auto* car = playerCar.Get();
+    auto* car = currentCarController.Get();
     if (finished || !car) return;
     eng::Vector3 p = car->transform().position();
     Log("Player car at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
@@ -43,65 +105,147 @@ void TrackGamePlay::OnApplicationQuit() {
 }
 
 void TrackGamePlay::LoadLevel() {
-    if (!content) {
-        LogError("TrackGamePlay: no track content registered, nothing to load");
-        phase = Phase::Done;
-        return;
-    }
-    const int count = content->LevelCount(gameMode);
+    currentCheckPoint = {};
+    firstLoad = true;
+    // The attempt's duration counts from here, the first attempt's included.
+    timeFromLastReplay = eng::Time::realtimeSinceStartup();
+
+    const auto* list = LevelList(trackManager, gameMode);
+    const int count = list ? static_cast<int>(list->size()) : 0;
     if (count <= 0) {
-        LogError(std::string("TrackGamePlay: no ") + ModeName(gameMode) + " levels");
+        LogError(std::string("TrackGamePlay: no ") + ModeName(gameMode) + " levels to load");
         phase = Phase::Done;
         return;
     }
-    trackLevelIndex = WrapIndex(trackLevelIndex, count);
+    int& index = LevelIndex(gameMode);
+    index = WrapIndex(index, count);
+    trackLevelPrefab = (*list)[size_t(index)];
+    TrackLevel* prefab = trackLevelPrefab.Get();
+    if (!prefab) {
+        LogError("TrackGamePlay: level " + std::to_string(LevelNumber()) + " has no template");
+        phase = Phase::Done;
+        return;
+    }
+    eng::SceneObject* instance = eng::Instantiate(prefab->sceneObject());
+    instance->SetActive(true);
+    TrackLevel* level = instance->GetComponent<TrackLevel>();
+    trackLevelInstance = level;
+    trackCommonData = instance->GetComponent<TrackCommonData>();
+
+    const std::vector<std::string>& ids =
+        UserData::current && !UserData::current->carData.selectedCarIds.empty()
+            ? UserData::current->carData.selectedCarIds
+            : selectedCarIds;
+    const size_t carCount = ids.size();
+
     TrackLevelGlobalEvent::win = TrackLevelGlobalEvent::fail = false;
     TrackLevelGlobalEvent::isReplayPressed = false;
     finished = false;
     levelTime = 0;
 
-    TrackLevel* built = content->BuildLevel(gameMode, trackLevelIndex);
-    if (!built) {
-        LogError("TrackGamePlay: level " + std::to_string(LevelNumber()) + " could not be built");
-        phase = Phase::Done;
-        return;
-    }
-    level = built;
+    StartLanding* start = level->startLanding.Get();
+    landingCollider_ = start ? start->mainCollider : eng::Ref<eng::Collider>{};
+    ReadSpawnPoses(*level, static_cast<int>(carCount));
 
-    cars.assign(built->carSlots.size(), {});
-    lateralOffsets.assign(built->carSlots.size(), 0.f);
-    aiStartDelay_.assign(built->carSlots.size(), 0.f);
-    for (size_t slot = 0; slot < built->carSlots.size() && slot < selectedCarIds.size(); ++slot) {
-        KVD_CarController* car = content->SpawnCar(selectedCarIds[slot], built->carSlots[slot]);
+    // The level's own sky; a Ramp level that has one falls out through its planes, not into an ocean.
+    auto& settings = eng::RenderSettings::Current();
+    if (level->skyboxMaterial) settings.skybox = level->skyboxMaterial;
+    if (level->directionLight) settings.sun = level->directionLight;
+    if (auto* fallout = level->falloutGroup.Get())
+        fallout->SetActive(gameMode == BrontixMode::Ramp && level->skyboxMaterial != nullptr);
+
+    allCheckPoints.clear();
+    int order = 0;
+    for (CarVolumeCheckPoint* checkPoint : level->GetCheckPoints()) {
+        checkPoint->order = order++;
+        eng::Ref<TrackGamePlay> self(this);
+        checkPoint->OnActivated = [self](CarVolumeCheckPoint& c, KVD_CarController& car) {
+            if (auto* gp = self.Get()) gp->OnCheckPointActivated(c, car);
+        };
+        allCheckPoints.push_back(checkPoint);
+    }
+
+    landingHeight = characterPoses.empty() ? 0.f : characterPoses.front().position.y;
+    if (auto* ground = landingCollider_.Get()) {
+        eng::RaycastHit hit;
+        const eng::Vector3 from = ground->transform().position() + eng::Vector3(0, 10, 0);
+        if (ground->Raycast(eng::Ray(from, eng::Vector3(0, -1, 0)), hit, 100)) landingHeight = hit.point.y;
+    }
+
+    if (auto* hud = DrivingHud()) hud->Hide();
+    if (auto* hud = WalkingHud()) hud->Hide();
+
+    ListExtension::Shuffle(danceAnimationStateNames);
+    characters.clear();
+    for (size_t k = 0; k < characterPoses.size() && k < 4; ++k) {
+        SpawnPose at = characterPoses[k];
+        at.position.y = landingHeight;
+        auto* c = content ? content->SpawnCharacter(static_cast<int>(k), at) : nullptr;
+        if (!c) continue;
+        if (auto* config = c->GetComponent<TPSConfig>())
+            if (auto* animator = config->animator.Get()) animator->Play(danceAnimationStateNames[k]);
+        characters.push_back(c);
+    }
+
+    carAICheckpointDict.assign(carPoses.size(), {});
+    carControllers.assign(carPoses.size(), {});
+    aiStartDelay_.assign(carPoses.size(), 0.f);
+    for (size_t slot = 0; slot < carPoses.size(); ++slot) {
+        KVD_CarController* car = content ? content->SpawnCar(ids[slot], carPoses[slot]) : nullptr;
         if (!car) {
-            LogWarning("TrackGamePlay: no car \"" + selectedCarIds[slot] + "\", slot " + std::to_string(slot) +
-                       " stays empty");
+            LogWarning("TrackGamePlay: no car \"" + ids[slot] + "\", slot " + std::to_string(slot) + " stays empty");
             continue;
         }
         car->index = static_cast<int>(slot);
         car->trackGameplay = this;
-        car->points = built->followPoints;
         car->canControl = false;
-        cars[slot] = car;
-        // The lane the car starts in, across the path at its start.
-        if (!built->followPoints.empty()) {
-            const FollowPoint& p = built->followPoints.front();
-            eng::Vector3 local = eng::Quat::Inverse(p.rotation) * (built->carSlots[slot].position - p.position);
-            lateralOffsets[slot] = local.x;
+        if (IsTrackMode()) {
+            auto* handler = car->sceneObject().AddComponent<CarAIHandler>();
+            handler->Init(*car, *carAIConfig);
+            car->points = level->followPoints;
+            car->sceneObject().AddComponent<CarSpinHandler>()->Init(*car);
+        } else {
+            car->points = level->followPoints;
+        }
+        carControllers[slot] = car;
+        // A scene that names no material keeps the car template's own.
+        const eng::PhysicMaterialRef& material =
+            gameMode == BrontixMode::Ramp ? rampModeVehicleMaterial : trackModeVehicleMaterial;
+        if (auto* keeper = car->GetComponent<CarVisualKeeper>(); keeper && material) keeper->SetColliderMaterial(material);
+        if (gameMode == BrontixMode::Ramp) car->stabilitySpeed = 0;
+    }
+    CalculateLateralOffsets();
+    if (content) content->OnLevelLoaded(*level);
+
+    // The fly-through ends facing the first character; the screen starts black and clears.
+    LevelIntro* intro = start ? start->levelIntro.Get() : nullptr;
+    if (intro && !characters.empty()) {
+        eng::Vector3 position;
+        eng::Quaternion rotation;
+        GetCameraTransformationSelectCharacter(0, position, rotation);
+        if (auto* layout = start->spawnPositions.Get()) intro->FixZoomPosition(layout->transform());
+        if (!intro->target)
+            if (auto* camera = eng::Camera::main()) intro->target = &camera->transform();
+        intro->sceneObject().SetActive(true);
+        eng::Ref<TrackGamePlay> self(this);
+        intro->Play(position, rotation, [self] {
+            if (auto* gp = self.Get()) gp->OnIntroComplete();
+        });
+        if (auto* fade = intro->transitionUI.Get()) {
+            fade->SetDurations(0, 0.6f, 0.2f);
+            fade->PlayFade();
         }
     }
-    characters.clear();
-    for (size_t i = 0; i < built->characterSpots.size() && i < 4; ++i)
-        if (auto* c = content->SpawnCharacter(static_cast<int>(i), built->characterSpots[i])) characters.push_back(c);
 
-    if (!subscribed_) {
-        winToken_ = TrackLevelGlobalEvent::OnWin.Add([this] { OnWin(); });
-        loseToken_ = TrackLevelGlobalEvent::OnLose.Add([this] { OnLose(); });
-        subscribed_ = true;
-    }
+    resetRemainingCount = trackCommonData ? trackCommonData->resetCount : 0;
+
+    AppEventTracker::PushEvent_Level(ReportedLevel(), 0, true, false, gameMode);
+    if (auto* record = UserData::current.get()) record->tempData.startLevelCount += 1;
+    InitAllFlag();
+
     phase = Phase::Choosing;
     Log(std::string(ModeName(gameMode)) + " level " + std::to_string(LevelNumber()) + " loaded: " +
-        std::to_string(built->followPoints.size()) + " follow points, " + std::to_string(characters.size()) +
+        std::to_string(level->followPoints.size()) + " follow points, " + std::to_string(characters.size()) +
         " characters");
 }
 
@@ -122,7 +266,7 @@ void TrackGamePlay::Update() {
     }
     case Phase::Walking: {
         auto* c = character.Get();
-        if (!c || !playerCar.Get()) break;
+        if (!c || !currentCarController.Get()) break;
         eng::Vector3 p = c->transform().position();
         eng::Vector3 to = DoorPoint() - p;
         to.y = 0;
@@ -136,13 +280,13 @@ void TrackGamePlay::Update() {
         break;
     }
     case Phase::Driving: {
-        auto* car = playerCar.Get();
+        auto* car = currentCarController.Get();
         if (car && autoplay && !car->isFollowingPath && car->isGrounded && car->speed > 20) {
             car->FindClosestPoint();
             car->isFollowingPath = true;
         }
-        for (size_t slot = 0; slot < cars.size(); ++slot) {
-            auto* rival = cars[slot].Get();
+        for (size_t slot = 0; slot < carControllers.size(); ++slot) {
+            auto* rival = carControllers[slot].Get();
             if (!rival || rival == car || !rival->isAI) continue;
             if (aiStartDelay_[slot] > 0) {
                 aiStartDelay_[slot] -= dt;
@@ -165,7 +309,10 @@ void TrackGamePlay::OnWin() {
     if (phase == Phase::Done) return;
     phase = Phase::Done;
     finished = true;
-    if (auto* car = playerCar.Get()) car->permanentGas = false;
+    AppEventTracker::PushEvent_Level(ReportedLevel(), eng::Time::realtimeSinceStartup() - timeFromLastReplay, false, true,
+                                     gameMode);
+    TrackLevelGlobalEvent::win = true;
+    if (auto* car = currentCarController.Get()) car->permanentGas = false;
     Log(std::string(ModeName(gameMode)) + " level " + std::to_string(LevelNumber()) + " finished in " +
         std::to_string(levelTime) + " s");
     if (autoplay) eng::Application::Quit();
@@ -174,18 +321,211 @@ void TrackGamePlay::OnWin() {
 void TrackGamePlay::OnLose() {
     if (phase == Phase::Done) return;
     phase = Phase::Done;
+    TrackLevelGlobalEvent::fail = true;
     Log(std::string(ModeName(gameMode)) + " level " + std::to_string(LevelNumber()) + " lost");
     if (autoplay) eng::Application::Quit();
 }
 
 eng::Vector3 TrackGamePlay::GetCarPosition(int slot) const {
-    auto* l = level.Get();
-    if (!l || slot < 0 || slot >= static_cast<int>(l->carSlots.size())) return eng::Vector3(0.f);
-    return l->carSlots[size_t(slot)].position;
+    if (slot < 0 || slot >= static_cast<int>(carPoses.size())) return eng::Vector3(0.f);
+    return carPoses[size_t(slot)].position;
 }
 
 eng::Quaternion TrackGamePlay::GetCarRotation(int slot) const {
-    auto* l = level.Get();
-    if (!l || slot < 0 || slot >= static_cast<int>(l->carSlots.size())) return eng::Quaternion(1.f, 0.f, 0.f, 0.f);
-    return l->carSlots[size_t(slot)].rotation;
+    if (slot < 0 || slot >= static_cast<int>(carPoses.size())) return eng::Quaternion(1.f, 0.f, 0.f, 0.f);
+    return carPoses[size_t(slot)].rotation;
 }
+
+void TrackGamePlay::ReadSpawnPoses(const TrackLevel& level, int carCount) {
+    characterPoses.clear();
+    carPoses.clear();
+    const StartLanding* start = level.startLanding.Get();
+    const SpawnPosition* layout = start ? start->spawnPositions.Get() : nullptr;
+    if (!layout) {
+        // A level without a layout keeps the poses its content placed.
+        characterPoses = level.characterSpots;
+        carPoses = level.carSlots;
+        carPoses.resize(std::min(carPoses.size(), static_cast<size_t>(std::max(carCount, 0))));
+        return;
+    }
+    std::vector<eng::Vector3> characterPositions, carPositions;
+    std::vector<eng::Quaternion> characterRotations, carRotations;
+    layout->GetPoint(characterPositions, characterRotations, carPositions, carRotations, carCount);
+    for (size_t k = 0; k < characterPositions.size(); ++k) characterPoses.push_back({characterPositions[k], characterRotations[k]});
+    for (size_t i = 0; i < carPositions.size(); ++i) carPoses.push_back({carPositions[i], carRotations[i]});
+}
+
+void TrackGamePlay::CalculateLateralOffsets() {
+    // One entry per slot, so a car never reads its neighbour's lane; 0 where no lane can be found.
+    // The lane is the car's offset across the path at its start, the line the rivals hold from there.
+    lateralOffsets.assign(carControllers.size(), 0.f);
+    auto* level = trackLevelInstance.Get();
+    if (!level || level->followPoints.empty()) return;
+    const FollowPoint& p = level->followPoints.front();
+    for (size_t slot = 0; slot < carControllers.size(); ++slot)
+        if (auto* car = carControllers[slot].Get())
+            lateralOffsets[slot] = (eng::Quat::Inverse(p.rotation) * (car->transform().position() - p.position)).x;
+}
+
+void TrackGamePlay::GetCameraTransformationSelectCharacter(int k, eng::Vector3& position,
+                                                           eng::Quaternion& rotation) const {
+    const eng::Quaternion q = k >= 0 && k < static_cast<int>(characterPoses.size()) ? characterPoses[size_t(k)].rotation
+                                                                                   : eng::Quat::identity;
+    const eng::Vector3 f = q * eng::Vec3::forward, r = q * eng::Vec3::right;
+    rotation = eng::Quat::AngleAxis(-20, r) * eng::Quat::LookRotation(-f);
+    // The character's chest ("c" where the model marks it) seen from 2 m away.
+    eng::Vector3 chest(0.f);
+    if (k >= 0 && k < static_cast<int>(characters.size()))
+        if (auto* c = characters[size_t(k)].Get()) {
+            const eng::Transform* mark = c->transform().Find("c");
+            chest = mark ? mark->position() : c->transform().position() + eng::Vector3(0, 1.2f, 0);
+        }
+    position = chest - 2.f * (rotation * eng::Vec3::forward);
+}
+
+void TrackGamePlay::InitAllFlag() {
+    for (auto& flag : flags)
+        if (auto* f = flag.Get()) f->Reset();
+    const int count = static_cast<int>(carControllers.size());
+    playerNames.clear();
+    flagSprites.clear();
+    if (auto* data = eng::Resources::Load<FlagsData>("FlagsData")) {
+        playerNames = data->GetNamePlayersRandom(count);
+        flagSprites = data->GetFlagsRandom(count);
+    }
+}
+
+void TrackGamePlay::OnCheckPointActivated(CarVolumeCheckPoint& checkPoint, KVD_CarController& car) {
+    if (&car != currentCarController.Get() || &checkPoint == currentCheckPoint.Get()) return;
+    if (auto* current = currentCheckPoint.Get(); current && checkPoint.order < current->order) return;
+    currentCheckPoint = &checkPoint;
+}
+
+bool TrackGamePlay::GetCurrentCheckPoint(CarCheckPointPlace& place) const {
+    auto* checkPoint = currentCheckPoint.Get();
+    if (!checkPoint) return false;
+    place.position = checkPoint->transform().position();
+    place.rotation = checkPoint->transform().rotation();
+    place.raycastCollider = checkPoint->raycastCollider.Get();
+    return true;
+}
+
+void TrackGamePlay::SetCarAICheckpoint(KVD_CarController& car, eng::Behaviour* checkPoint) {
+    if (car.index < 0 || car.index >= static_cast<int>(carAICheckpointDict.size())) return;
+    carAICheckpointDict[size_t(car.index)] = dynamic_cast<CarVolumeCheckPoint*>(checkPoint);
+}
+
+void TrackGamePlay::OnIntroComplete() {
+    // The select view of the first character until the choice.
+    if (auto* camera = eng::Camera::main()) {
+        eng::Vector3 position;
+        eng::Quaternion rotation;
+        GetCameraTransformationSelectCharacter(0, position, rotation);
+        camera->transform().SetPositionAndRotation(position, rotation);
+    }
+}
+
+void TrackGamePlay::ClearLevel() {
+    ResetTrack();
+    for (auto& c : characters)
+        if (auto* o = c.Get()) eng::DestroyImmediate(o);
+    characters.clear();
+    character = {};
+    for (auto& car : carControllers)
+        if (auto* c = car.Get()) eng::DestroyImmediate(&c->sceneObject());
+    carControllers.clear();
+    currentCarController = {};
+    if (auto* level = trackLevelInstance.Get()) eng::DestroyImmediate(&level->sceneObject());
+    trackLevelInstance = {};
+    trackCommonData = {};
+    lateralOffsets.clear();
+    phase = Phase::Done;
+}
+
+void TrackGamePlay::ResetTrack() {
+    // Moving and breakable props come back as the template has them.
+    auto* level = trackLevelInstance.Get();
+    auto* prefab = trackLevelPrefab.Get();
+    if (level && prefab) {
+        for (size_t i = 0; i < level->forceRespawnObjects.size() && i < prefab->forceRespawnObjects.size(); ++i) {
+            if (auto* live = level->forceRespawnObjects[i].Get()) eng::DestroyImmediate(live);
+            level->forceRespawnObjects[i] = {};
+            const eng::SceneObject* original = prefab->forceRespawnObjects[i].Get();
+            if (!original) continue;
+            eng::SceneObject* copy = eng::Instantiate(*original, &level->transform());
+            copy->transform().SetLocalPosition(original->transform().localPosition());
+            copy->transform().SetLocalRotation(original->transform().localRotation());
+            copy->SetActive(true);
+            level->forceRespawnObjects[i] = copy;
+        }
+        if (gameMode != BrontixMode::Ramp && TrackLevelGlobalEvent::win)
+            if (auto* platform = level->landingPlatform.Get()) platform->StopVFX();
+    }
+    TrackLevelGlobalEvent::win = TrackLevelGlobalEvent::fail = false;
+    TrackLevelGlobalEvent::NotifyEventReset();
+}
+
+void TrackGamePlay::Replay() {
+    if (TrackLevelGlobalEvent::fail) ClearWastedEffect();
+    eng::Ref<TrackGamePlay> self(this);
+    AdsUtility::ShowInterstitial("replay", [self] {
+        if (auto* gp = self.Get()) {
+            gp->ClearLevel();
+            gp->LoadLevel();
+        }
+    });
+}
+
+void TrackGamePlay::BackToHome() {
+    ClearWastedEffect();
+    AdsUtility::ShowInterstitial("load_garage", [] { eng::SceneManager::LoadScene(SceneIndex::garageSceneIndex); });
+}
+
+void TrackGamePlay::ClearWastedEffect() {
+    eng::Time::SetTimeScale(1);
+    eng::Tween::SetGlobalIgnoreTimeScale(false);
+    pausedTweens_ = false;
+    AudioMaster::GetInstance().SetEnabled(AudioGroup::Music, true);
+    AudioMaster::GetInstance().SetEnabled(AudioGroup::Effect, true);
+}
+
+void TrackGamePlay::PauseGame() {
+    if (currentCarController) {
+        if (auto* hud = DrivingHud()) hud->Hide();
+    } else if (character) {
+        if (auto* hud = WalkingHud()) hud->Hide();
+    }
+    if (auto* ui = playUIController.Get()) ui->Hide();
+    if (auto* ui = pauseUIController.Get()) ui->Show();
+    eng::Time::SetTimeScale(0);
+    eng::Tween::SetGlobalIgnoreTimeScale(true);
+    pausedTweens_ = true;
+    AudioMaster::GetInstance().SetEnabled(AudioGroup::Effect, false);
+}
+
+void TrackGamePlay::Continue() {
+    if (auto* ui = pauseUIController.Get()) ui->Hide();
+    if (auto* ui = playUIController.Get()) ui->Show();
+    if (currentCarController) {
+        if (auto* hud = DrivingHud()) hud->Show();
+    } else if (character) {
+        if (auto* hud = WalkingHud()) hud->Show();
+    }
+    eng::Time::SetTimeScale(1);
+    eng::Tween::SetGlobalIgnoreTimeScale(false);
+    pausedTweens_ = false;
+    AudioMaster::GetInstance().SetEnabled(AudioGroup::Effect, true);
+}
+
+KVDUIController* TrackGamePlay::DrivingHud() const {
+    if (auto* hud = kvdHud.Get()) return hud;
+    return eng::Runtime::CurrentOrNull() ? eng::FindFirstObjectOfType<KVDUIController>() : nullptr;
+}
+
+TPSUIController* TrackGamePlay::WalkingHud() const {
+    return eng::Runtime::CurrentOrNull() ? eng::FindFirstObjectOfType<TPSUIController>() : nullptr;
+}
+
+IDrivingHud* TrackGamePlay::kvdUIController() const { return DrivingHud(); }
+
+eng::Collider* TrackGamePlay::landingCollider() const { return landingCollider_.Get(); }

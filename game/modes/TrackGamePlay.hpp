@@ -1,32 +1,44 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/physics/PhysicMaterial.hpp"
 #include "game/foundation/config/BrontixMode.hpp"
 #include "game/modes/TrackLevel.hpp"
 #include "game/vehicle/CarLinks.hpp"
 
 namespace eng {
+class Collider;
 class SceneObject;
-}
+class Sprite;
+}  // namespace eng
+class BaseUIController;
+class CarAIConfig;
 class KVD_CarController;
+class KVDUIController;
+class TPSUIController;
+class CarVolumeCheckPoint;
+class Flag;
+class TrackCommonData;
+class TrackDataManager;
 
-// What the track scene's content provides: the levels, the cars, the characters and the driving rig.
+// What the track scene's content provides: the cars, the characters and the driving rig. The levels
+// themselves are templates in TrackDataManager's lists.
 class ITrackContent {
 public:
     virtual ~ITrackContent() = default;
-    virtual int LevelCount(BrontixMode mode) const = 0;
-    // Builds level `index` (already wrapped into the list) of the mode in the active scene.
-    virtual TrackLevel* BuildLevel(BrontixMode mode, int index) = 0;
     // A placed, drivable copy of the car template `id`; null when there is no such template.
     virtual KVD_CarController* SpawnCar(const std::string& id, const SpawnPose& at) = 0;
     // Character `i` of the four, waiting (dancing) at the spot.
     virtual eng::SceneObject* SpawnCharacter(int i, const SpawnPose& at) = 0;
     // The chase camera and the driving HUD for the player's car.
     virtual void StartDriving(KVD_CarController& car) = 0;
+    // The level instance is in the scene with its cars and characters (the scene camera can look at it).
+    virtual void OnLevelLoaded(TrackLevel& /*level*/) {}
 };
 
 // The Track and Ramp manager: loads the level, places cars and characters, takes the chosen
@@ -35,51 +47,111 @@ class TrackGamePlay : public eng::Behaviour, public ITrackGamePlayQueries {
 public:
     enum class Phase { Choosing, Walking, Driving, Done };
 
-    static inline int trackLevelIndex = 0;  // counted from 0; wraps into the mode's list
+    // ---- Scene start, level load, clear, reset, replay and home (TrackGamePlay.cpp) ----
+    // The front end hands these over; they survive scene loads.
     static inline BrontixMode gameMode = BrontixMode::Track;
+    static inline int trackLevelIndex = 0;  // counted from 0; wraps into TrackDataManager's trackLevels
+    static inline int rampLevelIndex = 0;   // likewise into rampLevels
+    static inline int freeLevelIndex = 0;
+    static inline std::vector<std::string> danceAnimationStateNames = {
+        "YmcaDance", "Victory", "SnakeHipHopDance", "ChickenDance", "Happy", "Excited", "Clapping", "Cheering"};
     static inline bool autoplay = false;    // the automated player: first character, full gas along the path
     static inline bool finished = false;    // the last run reached its finish
     static inline ITrackContent* content = nullptr;
+    // The cars when no player record is loaded (a level started straight from the command line).
     static inline std::vector<std::string> selectedCarIds = {"car_10", "car_9", "car_11", "car_12", "car_13", "car_14"};
 
+    // Scene references.
+    TrackDataManager* trackManager = nullptr;  // the "TrackDataManager" asset when left unset
+    const CarAIConfig* carAIConfig = nullptr;  // the "CarAIConfig" asset when left unset
+    eng::PhysicMaterialRef trackModeVehicleMaterial, rampModeVehicleMaterial;
+    eng::Ref<KVDUIController> kvdHud;          // found in the scene when left unset
+    eng::Ref<BaseUIController> playUIController, pauseUIController;
+    std::vector<eng::Ref<Flag>> flags;  // one per car slot
+
+    // Level state.
     Phase phase = Phase::Choosing;
-    eng::Ref<TrackLevel> level;
-    std::vector<eng::Ref<KVD_CarController>> cars;  // by slot; empty where no car was placed
+    eng::Ref<TrackLevel> trackLevelInstance;
+    eng::Ref<TrackLevel> trackLevelPrefab;
+    eng::Ref<TrackCommonData> trackCommonData;
+    int resetRemainingCount = 0;
+    std::vector<eng::Ref<KVD_CarController>> carControllers;  // by slot; empty where no car was placed
     std::vector<eng::Ref<eng::SceneObject>> characters;
     eng::Ref<eng::SceneObject> character;            // the chosen one
-    eng::Ref<KVD_CarController> playerCar;
+    eng::Ref<KVD_CarController> currentCarController;
+    std::vector<SpawnPose> characterPoses, carPoses;  // from the level's spawn layout
     std::vector<float> lateralOffsets;               // one per slot
+    std::vector<eng::Ref<CarVolumeCheckPoint>> allCheckPoints;  // in their order
+    eng::Ref<CarVolumeCheckPoint> currentCheckPoint;            // the player's last accepted one
+    std::vector<eng::Ref<CarVolumeCheckPoint>> carAICheckpointDict;  // by car slot: the last one crossed under AI
+    std::vector<std::string> playerNames;            // one drawn name and flag per car slot
+    std::vector<std::shared_ptr<eng::Sprite>> flagSprites;
+    bool firstLoad = true;
+    float timeFromLastReplay = 0;  // real time since start-up when the current attempt began
+    float landingHeight = 0;
     float walkSpeed = 3.5f;                          // m/s on the way to the door
     float levelTime = 0;
 
     static int WrapIndex(int index, int count) { return count <= 0 ? 0 : ((index % count) + count) % count; }
-    int LevelNumber() const { return trackLevelIndex + 1; }
+    // The level number counted from 1 for the current mode.
+    static int LevelNumber();
+    // The level the analytics name: the mode's progress counter of the player record.
+    static int ReportedLevel();
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
     // Where an unfinished run left the player, for whoever reads the log.
     void OnApplicationQuit() override;
 
-    // Scene start, level load, clear, reset, replay and home (TrackGamePlay.cpp).
     void LoadLevel();
+    void ClearLevel();
+    void ResetTrack();
+    // Reloads the level behind the "replay" interstitial.
+    void Replay();
+    // Back to the garage scene behind the "load_garage" interstitial.
+    void BackToHome();
+    void CalculateLateralOffsets();
+    // The camera's pose looking at character k from the front, a little from above.
+    void GetCameraTransformationSelectCharacter(int characterIndex, eng::Vector3& position,
+                                                eng::Quaternion& rotation) const;
+    void InitAllFlag();
+    // A checkpoint the player's car passed: the respawn point only moves forward.
+    void OnCheckPointActivated(CarVolumeCheckPoint& checkPoint, KVD_CarController& car);
+    // The HUD's pause: time stands still while the menus keep moving; Continue puts both back.
+    void PauseGame();
+    void Continue();
 
-    // Character choice, taking a car and driving (TrackGamePlayDriving.cpp).
+    // ---- Character choice, taking a car and driving (TrackGamePlayDriving.cpp) ----
     void ChooseCharacter(int i);
     void OnInteractorEnterCar();
     void StartAICar(KVD_CarController& car);
 
-    // ITrackGamePlayQueries
+    // ---- ITrackGamePlayQueries ----
     bool IsTrackMode() const override { return gameMode == BrontixMode::Track; }
     eng::Vector3 GetCarPosition(int slot) const override;
     eng::Quaternion GetCarRotation(int slot) const override;
     const std::vector<float>& latteralOffetAIList() const override { return lateralOffsets; }
+    IDrivingHud* kvdUIController() const override;
+    eng::Collider* landingCollider() const override;
+    bool GetCurrentCheckPoint(CarCheckPointPlace& place) const override;
+    void SetCarAICheckpoint(KVD_CarController& car, eng::Behaviour* checkPoint) override;
 
 private:
     void OnWin();
     void OnLose();
     eng::Vector3 DoorPoint() const;
+    KVDUIController* DrivingHud() const;
+    TPSUIController* WalkingHud() const;
+    // Leaves any paused or slowed state: time scale 1, tweens on game time, music and effects on.
+    void ClearWastedEffect();
+    void OnIntroComplete();
+    // Four character poses and one per car from the level's start layout.
+    void ReadSpawnPoses(const TrackLevel& level, int carCount);
+    eng::Ref<eng::Collider> landingCollider_;
     eng::EventToken winToken_ = 0, loseToken_ = 0;
     bool subscribed_ = false;
+    bool pausedTweens_ = false;  // PauseGame turned tweens to real time; put back on every way out
     std::vector<float> aiStartDelay_;
 };

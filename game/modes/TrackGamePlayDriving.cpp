@@ -24,12 +24,12 @@ void TrackGamePlay::ChooseCharacter(int i) {
     character = characters[size_t(i)];
     // The nearest car is the one the character walks to.
     float best = std::numeric_limits<float>::infinity();
-    for (auto& ref : cars)
+    for (auto& ref : carControllers)
         if (auto* car = ref.Get()) {
             float d = eng::Vec3::Distance(car->transform().position(), character->transform().position());
-            if (d < best) best = d, playerCar = car;
+            if (d < best) best = d, currentCarController = car;
         }
-    if (!playerCar.Get()) {
+    if (!currentCarController.Get()) {
         LogError("TrackGamePlay: no car to walk to");
         return;
     }
@@ -40,7 +40,7 @@ void TrackGamePlay::ChooseCharacter(int i) {
 }
 
 eng::Vector3 TrackGamePlay::DoorPoint() const {
-    auto* car = playerCar.Get();
+    auto* car = currentCarController.Get();
     if (!car) return eng::Vector3(0.f);
     const auto& t = car->transform();
     eng::Vector3 p = t.position() - t.right() * 1.6f;
@@ -49,17 +49,20 @@ eng::Vector3 TrackGamePlay::DoorPoint() const {
 }
 
 void TrackGamePlay::OnInteractorEnterCar() {
-    auto* car = playerCar.Get();
+    auto* car = currentCarController.Get();
     if (!car) return;
     if (auto* c = character.Get()) c->SetActive(false);
+    // The player drives this one: the AI driver every Track car carries stays off.
+    car->isAI = false;
+    if (auto* handler = car->GetCarAIHandler()) handler->SetEnabled(false);
     car->EnableEngineControl();
     car->permanentGas = autoplay;
     phase = Phase::Driving;
     Log("Character entered " + car->sceneObject().name);
     content->StartDriving(*car);
     if (!IsTrackMode()) return;
-    for (size_t slot = 0; slot < cars.size(); ++slot)
-        if (auto* rival = cars[slot].Get(); rival && rival != car) {
+    for (size_t slot = 0; slot < carControllers.size(); ++slot)
+        if (auto* rival = carControllers[slot].Get(); rival && rival != car) {
             // Staggered within 0.5-1 s by slot: the same start every run, so a run can be replayed.
             aiStartDelay_[slot] = 0.5f + 0.1f * static_cast<float>(slot);
             rival->isAI = true;

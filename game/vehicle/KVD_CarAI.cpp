@@ -1,6 +1,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/math/Vector.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/WheelCollider.hpp"
 #include "game/vehicle/KVD_CarBuilder.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
 #include "game/vehicle/KVD_WheelCollider.hpp"
@@ -22,6 +23,9 @@ void KVD_CarController::RespawnAI() {
     DisableEngineControl();
     if (auto* damage = DamageAudio()) damage->UpsideDownReset(*this);
     ResetWheels();
+    // The wheels stop with the body: still spinning, they would fling the car off when it is let go.
+    for (auto& w : allWheelColliders)
+        if (auto* wheel = w.Get(); wheel && wheel->wheelCollider) wheel->wheelCollider->state().angularVelocity = 0;
 
     eng::Transform& t = transform();
     ITrackGamePlayQueries* track = TrackQueries();

@@ -9,7 +9,9 @@
 #include "content/vehicle/DriveTestScene.hpp"
 #include "content/vehicle/RaceTestScene.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/math/Random.hpp"
 #include "engine/math/Vector.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "game/vehicle/CarAIHandler.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
@@ -23,6 +25,7 @@ struct RaceTestScene : ::testing::Test {
     test::Runtime rt;
     content::RaceTestGamePlay* race = nullptr;
     void SetUp() override {
+        Random::InitState(1);  // the rivals' gas and lanes: the same race every run
         content::RegisterScenes();
         content::Install();
         rt.runtime().LoadScene("RaceTest");
@@ -45,6 +48,39 @@ TEST_F(RaceTestScene, RivalsWaitBuiltUntilThePlayersFirstGas) {
     rt.Step(1.0 / 60);
     EXPECT_TRUE(race->raceStarted);
     for (size_t i = 1; i < race->cars.size(); ++i) EXPECT_TRUE(race->cars[i]->enabled());
+}
+
+// The player's car is built and taken in the scene build: the HUD's gas drives it off.
+TEST_F(RaceTestScene, ThePlayersCarDrivesOffOnTheHudsGas) {
+    for (int i = 0; i < 240; ++i) {
+        content::RaceFrame(*race);
+        rt.Step(1.0 / 60);
+    }
+    EXPECT_TRUE(race->raceStarted);
+    EXPECT_GT(race->cars[0]->speed, 40.f);
+    EXPECT_GT(race->cars[0]->progressIndex, 40);  // from point 29
+}
+
+// Checkpoint volumes: a rival's crossing goes to its car's checkpoint record, the player's moves the
+// player's checkpoint on and never back.
+TEST_F(RaceTestScene, CheckpointVolumesRecordRivalsAndMoveThePlayersCheckpointOn) {
+    std::vector<content::RaceTestCheckPoint*> volumes;
+    for (auto* v : FindObjectsOfType<content::RaceTestCheckPoint>()) volumes.push_back(v);
+    ASSERT_EQ(volumes.size(), race->checkPoints.size());
+    std::sort(volumes.begin(), volumes.end(), [](auto* a, auto* b) { return a->number < b->number; });
+    auto shell = [&](size_t car) {
+        for (auto* c : race->cars[car]->GetComponentsInChildren<Collider>())
+            if (c->CompareTag("Vehicle")) return c;
+        return static_cast<Collider*>(nullptr);
+    };
+    ASSERT_NE(shell(2), nullptr);
+    volumes[1]->OnTriggerEnter(*shell(2));
+    EXPECT_EQ(race->carAICheckpointDict.at(2), 1);
+    EXPECT_EQ(race->playerCheckPoint, -1);
+    volumes[2]->OnTriggerEnter(*shell(0));
+    volumes[0]->OnTriggerEnter(*shell(0));
+    EXPECT_EQ(race->playerCheckPoint, 2);
+    EXPECT_EQ(race->carAICheckpointDict.count(0), 0u);
 }
 
 // The whole race headless: every rival reaches the finish, none stays stuck.

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "content/characters/CharacterContent.hpp"
+#include "content/characters/RagdollContent.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Templates.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/math/Quat.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Joint.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -44,13 +46,7 @@ Dummy Spawn(const std::string& character, Vector3 at) {
     if (!tpl) return d;
     d.model = Instantiate(*tpl);
     d.model->transform().SetPosition(at);
-    auto* config = d.model->GetComponent<TPSConfig>();
-    if (!config || !config->ragdollPrefab.Get()) return d;
-    d.ragdoll = Instantiate(config->ragdollPrefab->sceneObject())->GetComponent<RagdollController>();
-    d.ragdoll->targetRoot = &d.model->transform();
-    d.ragdoll->targetAnimator = config->animator;
-    d.ragdoll->Initiate();
-    d.ragdoll->SetActive(false);
+    d.ragdoll = content::SpawnRagdoll(*d.model);
     return d;
 }
 
@@ -93,8 +89,10 @@ struct FallCase {
     const char* what;
     Vector3 start;
     Vector3 velocity;
-    float jointGap;  // worst stretch of a joint allowed over the run
 };
+
+// How far a locked joint may give for a step under a hard impact before the solver pulls it back.
+constexpr float kJointGiven = 0.1f;
 
 // Runs after the ragdoll in each fixed step: the hips speed the step starts from.
 class HipsProbe : public Behaviour {
@@ -108,9 +106,8 @@ public:
 
 TEST_F(RagdollFall, DroppedOrThrownItStaysJointedAndComesToRest) {
     const FallCase cases[] = {
-        {"dropped from 10 m", {0, 10, 0}, {0, 0, 0}, 0.1f},
-        // The wall stops the chest first: the limbs stretch their joints for a step or two.
-        {"thrown at 40 m/s into a wall", {0, 1, 0}, {40, 0, 0}, 0.2f},
+        {"dropped from 10 m", {0, 10, 0}, {0, 0, 0}},
+        {"thrown at 40 m/s into a wall", {0, 1, 0}, {40, 0, 0}},
     };
     for (const FallCase& c : cases) {
         Dummy d = Spawn("TPS_Spider", c.start);
@@ -121,9 +118,10 @@ TEST_F(RagdollFall, DroppedOrThrownItStaysJointedAndComesToRest) {
         ASSERT_NE(hips, nullptr);
         auto* probe = SceneObject::Create("Probe")->AddComponent<HipsProbe>();
         probe->hips = hips;
-        float worstGap = 0, lateSpeed = 0;
+        float worstGap = 0, lateSpeed = 0, fastestAfterStep = 0;
         for (int step = 0; step < 250; ++step) {
             rt.Step();
+            fastestAfterStep = std::max(fastestAfterStep, glm::length(hips->velocity()));
             for (const MuscleLite& m : d.ragdoll->muscles) {
                 ASSERT_TRUE(Finite(m.rigidbody->position())) << c.what << " " << m.name << " step " << step;
                 ASSERT_TRUE(Finite(m.rigidbody->velocity())) << c.what << " " << m.name;
@@ -132,8 +130,9 @@ TEST_F(RagdollFall, DroppedOrThrownItStaysJointedAndComesToRest) {
             }
             worstGap = std::max(worstGap, WorstJointGap(*d.ragdoll));
         }
-        EXPECT_LT(worstGap, c.jointGap) << c.what;
+        EXPECT_LT(worstGap, kJointGiven) << c.what;
         EXPECT_LE(probe->fastest, 24.01f) << c.what;
+        EXPECT_LE(fastestAfterStep, 24.05f) << c.what;
         EXPECT_LT(lateSpeed, 0.5f) << c.what;
         EXPECT_LT(hips->position().y, 0.6f) << c.what;
         EXPECT_GT(hips->position().y, 0.f) << c.what;
@@ -141,6 +140,39 @@ TEST_F(RagdollFall, DroppedOrThrownItStaysJointedAndComesToRest) {
         DestroyImmediate(&d.ragdoll->sceneObject());
         DestroyImmediate(d.model);
         DestroyImmediate(&probe->sceneObject());
+    }
+}
+
+TEST_F(RagdollFall, TenPiledAtOnceStayJointedAndSettle) {
+    const char* names[] = {"TPS_Spider", "TPS_Chimp", "TPS_Spider_Black", "TPS_Ranger"};
+    std::vector<Dummy> pile;
+    for (int i = 0; i < 10; ++i) {
+        // Stacked over one spot, each a little turned and offset, so they land on one another.
+        Dummy d = Spawn(names[i % 4], {0.25f * float(i % 3), 0.5f + 1.1f * float(i), 0.2f * float(i % 2)});
+        ASSERT_NE(d.ragdoll, nullptr);
+        d.model->transform().SetRotation(Quat::Euler(0, 37.f * float(i), 0));
+        d.ragdoll->SetActive(true);
+        pile.push_back(d);
+    }
+    float worstGap = 0, lateHipsSpeed = 0;
+    for (int step = 0; step < 300; ++step) {
+        rt.Step();
+        for (const Dummy& d : pile) {
+            for (const MuscleLite& m : d.ragdoll->muscles)
+                ASSERT_TRUE(Finite(m.rigidbody->position()) && Finite(m.rigidbody->velocity()))
+                    << m.name << " step " << step;
+            // The survivors writhe on the ground, so their hips only calm down.
+            if (step >= 275) lateHipsSpeed = std::max(lateHipsSpeed, glm::length(d.ragdoll->muscles[0].rigidbody->velocity()));
+            worstGap = std::max(worstGap, WorstJointGap(*d.ragdoll));
+        }
+    }
+    EXPECT_LT(worstGap, kJointGiven);
+    EXPECT_LT(lateHipsSpeed, 1.f);
+    for (const Dummy& d : pile) {
+        float y = d.ragdoll->muscles[0].rigidbody->position().y;
+        EXPECT_GT(y, 0.f) << "fell through the ground";
+        EXPECT_LT(y, 3.f) << "left standing on the pile";
+        EXPECT_LT(glm::length(d.ragdoll->muscles[0].rigidbody->position() * Vector3(1, 0, 1)), 4.f) << "flung off";
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "content/Content.hpp"
@@ -10,6 +11,8 @@
 #include "engine/math/Quat.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "game/character/RagdollController.hpp"
 #include "game/character/TPSCamera.hpp"
 #include "game/character/TPSConfig.hpp"
 #include "game/character/TPSController.hpp"
@@ -121,6 +124,78 @@ TEST_F(WalkTest, UpTheRampOntoThePlatformAndDownTheSteps) {
     EXPECT_NEAR(HeroAt().y, 0, 0.02f);
     EXPECT_TRUE(walker->Grounded);
     EXPECT_TRUE(walker->enabled());
+}
+
+}  // namespace
+
+namespace {
+
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+RagdollController* HeroRagdoll(TPSController& walker) {
+    RagdollController* r = walker.ragdollController.Get();
+    return r && !r->muscles.empty() && r->muscles[0].rigidbody.Get() ? r : nullptr;
+}
+
+TEST_F(WalkTest, OffTheLedgeTheHeroBecomesARagdollThatLandsBelow) {
+    RagdollController* ragdoll = HeroRagdoll(*walker);
+    ASSERT_NE(ragdoll, nullptr);
+    EXPECT_FALSE(ragdoll->sceneObject().activeSelf()) << "no ragdoll while walking";
+    // On the ledge (top at 0.8), facing its far edge.
+    walker->transform().SetPosition({7, 0.8f, 8});
+    rt.Step(1.0 / 60);
+    ASSERT_TRUE(walker->Grounded);
+    driver.KeyDown(KeyCode::W);
+    ASSERT_TRUE(rt.StepUntil([&] { return ragdoll->sceneObject().activeSelf(); }, 3, 1.0 / 60));
+    driver.KeyUp(KeyCode::W);
+    // It left the ledge at its own height, past the edge, and the walker and its collider are off.
+    EXPECT_GT(HeroAt().z, 9.5f);
+    EXPECT_FALSE(walker->enabled());
+    EXPECT_FALSE(walker->controller->enabled());
+    Rigidbody* hips = ragdoll->muscles[0].rigidbody.Get();
+    rt.Steps(180, 1.0 / 60);
+    EXPECT_TRUE(Finite(hips->position()));
+    EXPECT_LT(hips->position().y, 0.5f) << "down on the grass";
+    EXPECT_GT(hips->position().z, 9.5f);
+    // What is drawn is the physics: the hips bone lies where the body does.
+    Transform* bone = walker->animator->GetBoneTransform(HumanBodyBones::Hips);
+    EXPECT_LT(glm::length(bone->position() - hips->position()), 0.1f);
+}
+
+TEST_F(WalkTest, FThrowsTheHeroOutAsFromAFastCarAndAgainAfterItLands) {
+    RagdollController* ragdoll = HeroRagdoll(*walker);
+    ASSERT_NE(ragdoll, nullptr);
+    walker->transform().SetPositionAndRotation({0, 0, -2}, Quat::Euler(0, 180, 0));  // open grass ahead
+    rt.Step(1.0 / 60);
+    for (int round = 0; round < 2; ++round) {
+        // The second throw goes along +x, across the open grass rather than off its far edge.
+        if (round == 1) walker->transform().SetRotation(Quat::Euler(0, 90, 0));
+        rt.logs().Clear();
+        Vector3 from = HeroAt();
+        driver.HoldKey(KeyCode::F, 2);
+        // Stood up first on the second round; then thrown, the push a frame later, and a physics step.
+        rt.Steps(5, 1.0 / 60);
+        ASSERT_TRUE(ragdoll->sceneObject().activeSelf()) << round;
+        EXPECT_FALSE(walker->enabled());
+        Rigidbody* hips = ragdoll->muscles[0].rigidbody.Get();
+        // The way the hero faced, off to its left, as fast as the hips may go.
+        Vector3 v = hips->velocity();
+        Vector3 faced = round == 0 ? Vector3(0, 0, -1) : Vector3(1, 0, 0), left = round == 0 ? Vector3(1, 0, 0) : Vector3(0, 0, 1);
+        EXPECT_GT(glm::dot(v, faced), 15.f) << round;
+        EXPECT_GT(glm::dot(v, left), 0.f) << round;
+        EXPECT_LE(glm::length(v), 24.05f) << round;
+        EXPECT_TRUE(rt.StepUntil([&] { return rt.logs().Contains("WalkTest: the ragdoll lies at rest:"); }, 8,
+                                 1.0 / 60))
+            << round;
+        EXPECT_GT(glm::length(hips->position() - from), 5.f);
+        EXPECT_LT(hips->position().y, 0.5f);
+        for (const MuscleLite& m : ragdoll->muscles) EXPECT_TRUE(Finite(m.rigidbody->position())) << m.name;
+        // However many hard contacts the landing made, one death at most per throw.
+        auto lines = rt.logs().Lines();
+        EXPECT_LE(std::count_if(lines.begin(), lines.end(),
+                                [](const LogLine& l) { return l.text.find("\"TPS_Spider\" died") != std::string::npos; }),
+                  1);
+    }
 }
 
 }  // namespace

@@ -57,12 +57,12 @@ Png ReadPng(const std::filesystem::path& path) {
     return png;
 }
 
-WindowShot ShootOnDisplay(const std::string& args, const std::filesystem::path& dir) {
+WindowShot ShootOnDisplay(const std::string& args, const std::filesystem::path& dir, const std::string& env) {
     WindowShot shot;
     auto png = dir / "shot.png";
     shot.rc = RunProgramOnDisplay(args + " --screenshot '" + png.string() + "' --data-dir '" + (dir / "data").string() +
                                       "'",
-                                  dir / "out.log");
+                                  dir / "out.log", env);
     std::ifstream in(dir / "out.log");
     shot.log.assign(std::istreambuf_iterator<char>(in), {});
     shot.png = ReadPng(png);

@@ -28,6 +28,7 @@ struct WindowShot {
     std::string log;
     Png png;
 };
-WindowShot ShootOnDisplay(const std::string& args, const std::filesystem::path& dir);
+WindowShot ShootOnDisplay(const std::string& args, const std::filesystem::path& dir,
+                          const std::string& env = "SDL_AUDIODRIVER=dummy");
 
 }  // namespace e2e

@@ -189,10 +189,10 @@ TEST_F(Rig, CollisionDetectionFollowsTheHeightAndTheHipsSpeedIsCapped) {
         rt.Step();
         EXPECT_EQ(hips->collisionDetectionMode(), c.mode) << c.height;
         EXPECT_EQ(spine->collisionDetectionMode(), c.mode) << c.height;
-        // The cap runs at the start of every step; the joint may drag the hips back up within it.
-        fall->OnFixedUpdate(0.02f);
-        EXPECT_LE(glm::length(hips->velocity()), 24.001f) << c.height;
-        EXPECT_GT(glm::length(hips->velocity()), 20.f) << c.height;
+        // The whole body slows with the hips, so no limb drags them back above the cap within the step.
+        EXPECT_LE(glm::length(hips->velocity()), 24.01f) << c.height;
+        EXPECT_GT(glm::length(hips->velocity()), 23.5f) << c.height;
+        EXPECT_LE(glm::length(spine->velocity()), 24.01f) << c.height;
     }
 }
 

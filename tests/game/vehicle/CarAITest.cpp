@@ -5,10 +5,12 @@
 #include "engine/math/Quat.hpp"
 #include "engine/math/Random.hpp"
 #include "engine/math/Vector.hpp"
+#include "engine/physics/WheelCollider.hpp"
 #include "game/vehicle/CarAIConfig.hpp"
 #include "game/vehicle/CarAIHandler.hpp"
 #include "game/vehicle/CarAISpeedModifier.hpp"
 #include "game/vehicle/CarLinks.hpp"
+#include "game/vehicle/KVD_WheelCollider.hpp"
 #include "game/vehicle/LateralModifier.hpp"
 #include "tests/game/vehicle/CarFixture.hpp"
 #include "tests/game/vehicle/VehicleTestCar.hpp"
@@ -168,6 +170,24 @@ TEST_F(CarAI, WithoutACheckpointTheCarReturnsToItsStartSlotAndDoesNotFollow) {
     EXPECT_LT(p.y, 1.f);  // set down on the landing collider
     EXPECT_FALSE(car->isFollowingPath);
     EXPECT_TRUE(car->rigid->isKinematic());
+}
+
+// Counts the upside-down reset steps the car asks for.
+class CountingDamageAudio : public Behaviour, public ICarDamageAudio {
+public:
+    int upsideDownResets = 0;
+    void UpsideDownReset(KVD_CarController&) override { ++upsideDownResets; }
+};
+
+TEST_F(CarAI, RespawnRunsTheUpsideDownResetAndStopsTheWheels) {
+    auto* damage = SceneObject::Create("Damage")->AddComponent<CountingDamageAudio>();
+    car->damageAudio = damage;
+    rt.Steps(5, 1.0 / 60);
+    for (auto& w : car->allWheelColliders) w->wheelCollider->state().angularVelocity = 50;
+    car->RespawnAI();
+    EXPECT_EQ(damage->upsideDownResets, 1);
+    ASSERT_EQ(car->allWheelColliders.size(), 4u);
+    for (auto& w : car->allWheelColliders) EXPECT_EQ(w->wheelCollider->state().angularVelocity, 0.f);
 }
 
 TEST_F(CarAI, ShortOrEmptyLaneTablesRespawnWithoutFault) {

@@ -10,7 +10,9 @@
 #include "engine/math/Quat.hpp"
 #include "engine/math/Vector.hpp"
 #include "engine/physics/Collision.hpp"
+#include "engine/core/Templates.hpp"
 #include "engine/render/Mesh.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Renderer.hpp"
 #include "game/vehicle/KVD_CarDamageAudio.hpp"
 #include "game/vehicle/KVD_Settings.hpp"
@@ -58,11 +60,11 @@ struct Damage : ::testing::Test {
         rt.Step(0.02);  // the set-up before the first frame
         return car;
     }
-    static Collision Hit(KVD_CarController& car, Vector3 velocity, Vector3 normal) {
+    static Collision Hit(KVD_CarController& car, Vector3 velocity, Vector3 normal, Vector3 local = {0, 0, 2}) {
         Collision c;
         c.relativeVelocity = velocity;
         ContactPoint p;
-        p.point = car.transform().TransformPoint({0, 0, 2});
+        p.point = car.transform().TransformPoint(local);
         p.normal = normal;
         c.contacts.push_back(p);
         return c;
@@ -126,6 +128,36 @@ TEST_F(Damage, SparksLastOneAndAHalfSecondsAndThePulseIsForThePlayerWithHapticsO
     car->isAI = true;
     car->OnCollisionEnter(Hit(*car, {0, 0, -12}, {0, 0, -1}));
     EXPECT_EQ(sdk::haptics::Haptics::pulseCount(), 1);
+}
+
+TEST_F(Damage, WithOneSparkASecondHitWhileItStillPlaysShowsNoNewSpark) {
+    SceneObject* spark = Templates::Create("Test Spark");
+    auto* burst = spark->AddComponent<ParticleSystem>();
+    burst->main.loop = false;
+    burst->main.duration = 0.5f;
+    burst->main.startLifetime = 0.2f;
+    burst->main.playOnAwake = false;
+    burst->emission.bursts = {{0, 10}};
+    KVD_Settings::Instance().contactSparkVFX = spark;
+    KVD_CarController* car = Car();
+    KVD_Settings::Instance().contactSparkVFX = {};
+    ASSERT_EQ(car->contactSparkeList.size(), 1u);
+    ParticleSystem* ps = car->contactSparkeList[0].Get();
+    EXPECT_FALSE(ps->emission.enabled) << "pre-made sparks wait with their emission off";
+
+    auto at = [&] { return car->transform().InverseTransformPoint(ps->transform().position()); };
+    car->OnCollisionEnter(Hit(*car, {0, 0, -12}, {0, 0, -1}));
+    EXPECT_TRUE(ps->isPlaying());
+    EXPECT_TRUE(ps->emission.enabled);
+    EXPECT_LT(Vec3::Distance(at(), {0, 0, 2}), 1e-4f);
+    rt.Steps(5);
+    car->OnCollisionEnter(Hit(*car, {0, 0, -12}, {0, 0, -1}, {0.5f, 0, 2}));
+    EXPECT_LT(Vec3::Distance(at(), {0, 0, 2}), 1e-4f) << "still playing: not moved";
+    rt.Steps(40);
+    ASSERT_FALSE(ps->isPlaying());
+    car->OnCollisionEnter(Hit(*car, {0, 0, -12}, {0, 0, -1}, {0.5f, 0, 2}));
+    EXPECT_LT(Vec3::Distance(at(), {0.5f, 0, 2}), 1e-4f);
+    EXPECT_TRUE(ps->isPlaying());
 }
 
 TEST_F(Damage, TwoCarsOfOneTemplateDentApart) {

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/Content.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Templates.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/tween/Tween.hpp"
+#include "game/foundation/audio/AudioMaster.hpp"
+#include "engine/math/Quat.hpp"
+#include "engine/math/Vector.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/MeshCollider.hpp"
+#include "game/foundation/config/TrackCommonData.hpp"
+#include "game/foundation/config/TrackDataManager.hpp"
+#include "game/foundation/events/TrackLevelGlobalEvent.hpp"
+#include "game/foundation/records/UserData.hpp"
+#include "game/modes/CarSpinHandler.hpp"
+#include "game/modes/SpawnPositionPlatform.hpp"
+#include "game/modes/StartLanding.hpp"
+#include "game/modes/TrackGamePlay.hpp"
+#include "game/modes/triggers/CarVolumeCheckPoint.hpp"
+#include "game/services/analytics/Tracker.hpp"
+#include "game/services/analytics/TrackerController.hpp"
+#include "game/vehicle/CarAIHandler.hpp"
+#include "game/vehicle/CarVisualKeeper.hpp"
+#include "game/vehicle/KVD_CarController.hpp"
+#include "sdk/common/SdkJournal.hpp"
+#include "tests/support/TestRuntime.hpp"
+
+using namespace eng;
+
+namespace {
+
+// A flat level template: a ground slab and a Platform start layout, cars 10 degrees apart.
+TrackLevel* FlatLevel(int n) {
+    auto* root = Templates::Create("Flat level " + std::to_string(n));
+    auto* ground = SceneObject::Create("Ground", &root->transform());
+    ground->transform().SetPosition({0, -0.5f, 0});
+    auto* slab = ground->AddComponent<BoxCollider>();
+    slab->SetSize({200, 1, 400});
+    auto* level = root->AddComponent<TrackLevel>();
+    root->AddComponent<TrackCommonData>()->resetCount = 3;
+    auto* start = SceneObject::Create("Start Landing", &root->transform());
+    auto* landing = start->AddComponent<StartLanding>();
+    landing->mainCollider = slab;
+    auto* layoutObject = SceneObject::Create("Spawn Positions", &start->transform());
+    layoutObject->transform().SetPosition({0, 0.6f, 0});
+    auto* layout = layoutObject->AddComponent<SpawnPositionPlatform>();
+    layout->carSpacingAngle = 10;
+    layout->carPlaceRadius = 40;
+    layout->characterBackDistance = 12;
+    landing->spawnPositions = layout;
+    level->startLanding = landing;
+    for (int z = 0; z < 10; ++z) level->followPoints.push_back({Vector3(0, 0, z * 10.f)});
+    FollowPoints::LinkForward(level->followPoints);
+    return level;
+}
+
+std::vector<nlohmann::ordered_json> LevelStatus() {
+    std::vector<nlohmann::ordered_json> out;
+    for (auto& line : sdk::common::SdkJournal::Read("analytics"))
+        if (line["call"] == "logEvent" && line["name"] == "level_status") out.push_back(line["params"]);
+    return out;
+}
+
+struct TrackLevelLoad : ::testing::Test {
+    test::Runtime rt;
+    TrackDataManager levels;
+    TrackGamePlay* gp = nullptr;
+    PhysicMaterialRef trackMaterial = std::make_shared<PhysicMaterial>();
+
+    void SetUp() override {
+        content::RegisterScenes();
+        content::Install();
+        Analytics::TrackerController::_instance = {};
+        UserData::current = std::make_unique<UserData>();
+        UserData::current->levelTrack = 3;
+        UserData::current->carData.selectedCarIds = {"car_9", "car_10", "nope", "car_11", "car_12"};
+        SceneObject::Create("Tracker")->AddComponent<Analytics::TrackerController>();
+        ASSERT_TRUE(rt.StepUntil([] { return Analytics::Tracker::IsReady(); }, 2));
+        for (int n = 0; n < 30; ++n) levels.trackLevels.push_back(FlatLevel(n));
+        rt.Steps(60, 1.0 / 60);  // a second of menus before the level
+        TrackGamePlay::gameMode = BrontixMode::Track;
+        TrackGamePlay::trackLevelIndex = 31;
+        rt.runtime().LoadScene("Track");
+        gp = FindFirstObjectOfType<TrackGamePlay>();
+        ASSERT_NE(gp, nullptr);
+        gp->trackManager = &levels;
+        gp->trackModeVehicleMaterial = trackMaterial;
+        rt.Step(1.0 / 60);
+    }
+    void TearDown() override {
+        TrackGamePlay::trackLevelIndex = 0;
+        UserData::current.reset();
+        Analytics::TrackerController::_instance = {};
+        TrackLevelGlobalEvent::ResetStatics();
+    }
+};
+
+// The level, the characters and the cars of a load: index 31 of 30 levels is level 1; the car that
+// has no template leaves its slot empty and the other cars keep their slots.
+TEST_F(TrackLevelLoad, PairsCarsWithSlotsAndReportsTheStart) {
+    EXPECT_EQ(TrackGamePlay::trackLevelIndex, 1);
+    ASSERT_NE(gp->trackLevelInstance.Get(), nullptr);
+    EXPECT_EQ(gp->trackLevelPrefab.Get(), levels.trackLevels[1].Get());
+    EXPECT_NE(gp->trackLevelInstance.Get(), levels.trackLevels[1].Get());
+    EXPECT_EQ(gp->resetRemainingCount, 3);
+
+    // Four characters in a row 2 m apart, standing on the start platform's surface.
+    ASSERT_EQ(gp->characters.size(), 4u);
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_NEAR(gp->characters[k]->transform().position().y, 0.f, 1e-3f) << k;
+        if (k > 0) {
+            EXPECT_NEAR(Vec3::Distance(gp->characters[k]->transform().position(),
+                                       gp->characters[k - 1]->transform().position()),
+                        2.f, 1e-3f);
+        }
+    }
+
+    ASSERT_EQ(gp->carControllers.size(), 5u);
+    EXPECT_EQ(gp->carControllers[2].Get(), nullptr);
+    const float angles[] = {-20, -10, 0, 10, 20};
+    for (int slot : {0, 1, 3, 4}) {
+        KVD_CarController* car = gp->carControllers[size_t(slot)].Get();
+        ASSERT_NE(car, nullptr) << slot;
+        const Vector3 heading = gp->GetCarRotation(slot) * Vec3::forward;
+        EXPECT_NEAR(Vec3::SignedAngle(Vec3::forward, heading, Vec3::up), angles[slot], 1e-3f) << slot;
+        EXPECT_EQ(car->index, slot);
+        EXPECT_EQ(car->trackGameplay.Get(), gp);
+        EXPECT_NE(dynamic_cast<CarAIHandler*>(car->GetCarAIHandler()), nullptr) << slot;
+        EXPECT_NE(car->GetComponent<CarSpinHandler>(), nullptr) << slot;
+        EXPECT_FALSE(car->points.empty());
+        auto* keeper = car->GetComponent<CarVisualKeeper>();
+        ASSERT_NE(keeper, nullptr);
+        ASSERT_FALSE(keeper->meshColliders.empty());
+        for (auto& c : keeper->meshColliders) EXPECT_EQ(c->sharedMaterial(), trackMaterial) << slot;
+        EXPECT_NEAR(Vec3::Distance(car->transform().position(), gp->GetCarPosition(slot)), 0, 1.f) << slot;
+    }
+    // One lane per slot, the empty one included.
+    EXPECT_EQ(gp->latteralOffetAIList().size(), 5u);
+
+    auto starts = LevelStatus();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0]["action_name"], "_start");
+    EXPECT_EQ(starts[0]["level"], "3");
+    EXPECT_EQ(starts[0]["duration"], "0");
+    EXPECT_EQ(starts[0]["mode"], "_career");
+    EXPECT_EQ(UserData::current->tempData.startLevelCount, 1);
+}
+
+// The finish reports the attempt's duration from the level's load, not from start-up, and only once.
+TEST_F(TrackLevelLoad, TheWinReportsTheDurationSinceTheLoad) {
+    rt.Steps(120, 1.0 / 60);
+    TrackLevelGlobalEvent::NotifyEventWin();
+    TrackLevelGlobalEvent::NotifyEventWin();
+    auto events = LevelStatus();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1]["action_name"], "_finish");
+    EXPECT_EQ(events[1]["result"], "_win");
+    EXPECT_EQ(events[1]["level"], "3");
+    EXPECT_NEAR(std::stof(events[1]["duration"].get<std::string>()), 2.0f, 0.05f);
+}
+
+// The player's respawn point only moves forward along the track; other cars' gates change nothing.
+TEST_F(TrackLevelLoad, CheckpointsOnlyMoveForward) {
+    gp->currentCarController = gp->carControllers[0];
+    std::vector<CarVolumeCheckPoint*> gates;
+    for (int k = 0; k < 3; ++k) {
+        gates.push_back(SceneObject::Create("Gate " + std::to_string(k))->AddComponent<CarVolumeCheckPoint>());
+        gates.back()->order = k;
+    }
+    struct Step {
+        int gate, car, expected;
+    } steps[] = {{1, 0, 1}, {0, 0, 1}, {2, 1, 1}, {2, 0, 2}, {1, 0, 2}};
+    for (const Step& step : steps) {
+        gp->OnCheckPointActivated(*gates[size_t(step.gate)], *gp->carControllers[size_t(step.car)]);
+        EXPECT_EQ(gp->currentCheckPoint.Get(), gates[size_t(step.expected)]) << step.gate << " by " << step.car;
+    }
+    CarCheckPointPlace place;
+    ASSERT_TRUE(gp->GetCurrentCheckPoint(place));
+    EXPECT_EQ(place.position, gates[2]->transform().position());
+}
+
+// A replay clears the level and loads it again: new objects, a second start, the count up again.
+TEST_F(TrackLevelLoad, ReplayLoadsTheLevelAgain) {
+    Ref<TrackLevel> first = gp->trackLevelInstance;
+    Ref<KVD_CarController> firstCar = gp->carControllers[0];
+    TrackLevelGlobalEvent::isReplayPressed = true;
+    rt.Steps(30, 1.0 / 60);
+    const float before = gp->timeFromLastReplay;
+    gp->Replay();
+    rt.Steps(3, 1.0 / 60);
+    EXPECT_EQ(FindObjectsOfType<TrackLevel>().size(), 1u);
+    ASSERT_NE(gp->trackLevelInstance.Get(), nullptr);
+    EXPECT_EQ(first.Get(), nullptr);
+    EXPECT_EQ(FindObjectsOfType<KVD_CarController>().size(), 4u);
+    EXPECT_EQ(firstCar.Get(), nullptr);
+    EXPECT_NE(gp->carControllers[0].Get(), nullptr);
+    EXPECT_FALSE(TrackLevelGlobalEvent::isReplayPressed);
+    EXPECT_GT(gp->timeFromLastReplay, before);
+    auto starts = LevelStatus();
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[1]["action_name"], "_start");
+    EXPECT_EQ(UserData::current->tempData.startLevelCount, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Pausing while driving stops game time and the effects, yet the menus' tweens keep moving; every
+// way out of the pause (continue, home, the manager's end) puts tweens back on game time.
+TEST_F(TrackLevelLoad, PauseStopsTimeButNotTheMenus) {
+    gp->currentCarController = gp->carControllers[0];
+    auto* menu = SceneObject::Create("Menu");
+    Tween::Move(menu->transform(), {10, 0, 0}, 1);
+    gp->PauseGame();
+    EXPECT_EQ(Time::timeScale(), 0.f);
+    EXPECT_FALSE(AudioMaster::GetInstance().IsEnabled(AudioGroup::Effect));
+    const float gameTime = Time::time();
+    rt.Steps(30, 1.0 / 60);
+    EXPECT_GT(menu->transform().position().x, 4.f);
+    EXPECT_EQ(Time::time(), gameTime);
+    gp->Continue();
+    EXPECT_EQ(Time::timeScale(), 1.f);
+    EXPECT_TRUE(AudioMaster::GetInstance().IsEnabled(AudioGroup::Effect));
+    EXPECT_FALSE(Tween::globalIgnoreTimeScale());
+
+    gp->PauseGame();
+    gp->BackToHome();
+    EXPECT_EQ(Time::timeScale(), 1.f);
+    EXPECT_FALSE(Tween::globalIgnoreTimeScale());
+    EXPECT_TRUE(AudioMaster::GetInstance().IsEnabled(AudioGroup::Effect));
+    rt.Step(1.0 / 60);
+    EXPECT_EQ(FindFirstObjectOfType<TrackGamePlay>(), nullptr);
+}
+
+// Leaving the scene ends the pause and takes the manager's handlers off the hub, which outlives it.
+TEST_F(TrackLevelLoad, ASceneChangeEndsThePauseAndUnsubscribes) {
+    const size_t wins = TrackLevelGlobalEvent::OnWin.Count(), losses = TrackLevelGlobalEvent::OnLose.Count();
+    gp->PauseGame();
+    rt.runtime().LoadScene("Garage");
+    rt.Step(1.0 / 60);
+    EXPECT_EQ(FindFirstObjectOfType<TrackGamePlay>(), nullptr);
+    EXPECT_EQ(TrackLevelGlobalEvent::OnWin.Count(), wins - 1);
+    EXPECT_EQ(TrackLevelGlobalEvent::OnLose.Count(), losses - 1);
+    EXPECT_EQ(Time::timeScale(), 1.f);
+    EXPECT_FALSE(Tween::globalIgnoreTimeScale());
+    EXPECT_TRUE(AudioMaster::GetInstance().IsEnabled(AudioGroup::Effect));
+}
+
+}  // namespace

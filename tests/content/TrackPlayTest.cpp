@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/Content.hpp"
+#include "content/track/TrackLevels.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/math/Vector.hpp"
+#include "game/foundation/events/TrackLevelGlobalEvent.hpp"
+#include "game/modes/TrackGamePlay.hpp"
+#include "game/vehicle/KVD_CarController.hpp"
+#include "tests/support/TestRuntime.hpp"
+
+using namespace eng;
+
+namespace {
+
+struct LevelCase {
+    BrontixMode mode;
+    int index;
+};
+
+std::vector<LevelCase> EveryLevel() {
+    std::vector<LevelCase> all;
+    for (BrontixMode mode : {BrontixMode::Track, BrontixMode::Ramp})
+        for (int i = 0; i < static_cast<int>(content::TrackLevelDescriptions(mode).size()); ++i) all.push_back({mode, i});
+    return all;
+}
+
+class TrackPlay : public ::testing::TestWithParam<LevelCase> {
+protected:
+    void TearDown() override {
+        TrackGamePlay::autoplay = false;
+        TrackGamePlay::gameMode = BrontixMode::Track;
+        TrackGamePlay::trackLevelIndex = TrackGamePlay::rampLevelIndex = 0;
+        TrackLevelGlobalEvent::ResetStatics();
+    }
+    // Frame n at n/60 s exactly, as the program's headless clock ticks: a summed 1/60 drifts off the
+    // fixed-step boundaries and the run would no longer be the one the program plays.
+    void Frame() {
+        rt.clock().Set(static_cast<double>(++frame_) / 60.0);
+        rt.runtime().Frame();
+    }
+    test::Runtime rt;
+    long frame_ = 0;
+};
+
+// The automated player of every level: it chooses a character, walks to a car, gets in and drives
+// the path at full gas to the finish; the win comes once, and in Track mode the rivals race too.
+TEST_P(TrackPlay, AutomatedPlayerReachesTheFinish) {
+    const LevelCase c = GetParam();
+    content::RegisterScenes();
+    content::Install();
+    TrackGamePlay::autoplay = true;
+    TrackGamePlay::gameMode = c.mode;
+    (c.mode == BrontixMode::Track ? TrackGamePlay::trackLevelIndex : TrackGamePlay::rampLevelIndex) = c.index;
+    int wins = 0;
+    auto token = TrackLevelGlobalEvent::OnWin.Add([&wins] { ++wins; });
+    rt.runtime().LoadScene("Track");
+    Frame();
+    auto* gp = FindFirstObjectOfType<TrackGamePlay>();
+    ASSERT_NE(gp, nullptr);
+    std::vector<Vector3> starts;
+    for (auto& car : gp->carControllers) starts.push_back(car ? car->transform().position() : Vector3(0.f));
+
+    while (!TrackGamePlay::finished && frame_ < 180 * 60) Frame();
+    const bool done = TrackGamePlay::finished;
+    for (int i = 0; i < 60; ++i) Frame();
+    TrackLevelGlobalEvent::OnWin.Remove(token);
+    ASSERT_TRUE(done) << "level " << c.index + 1 << " not finished";
+    EXPECT_EQ(wins, 1);
+    ASSERT_NE(gp->currentCarController.Get(), nullptr);
+    EXPECT_FALSE(gp->currentCarController->isAI);
+    int racing = 0;
+    for (size_t slot = 0; slot < gp->carControllers.size(); ++slot) {
+        auto* car = gp->carControllers[slot].Get();
+        if (!car || car == gp->currentCarController.Get()) continue;
+        racing += car->isAI && Vec3::Distance(car->transform().position(), starts[slot]) > 50;
+    }
+    if (c.mode == BrontixMode::Track) EXPECT_GE(racing, 3);
+    else EXPECT_EQ(racing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TrackPlay, ::testing::ValuesIn(EveryLevel()), [](const auto& info) {
+    return std::string(info.param.mode == BrontixMode::Ramp ? "Ramp" : "Track") + std::to_string(info.param.index + 1);
+});
+
+}  // namespace
