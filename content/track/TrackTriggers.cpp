@@ -336,12 +336,6 @@ void PlaceStuntVolumes(Transform& levelRoot, const BuiltTrack& track, const Trac
                 // further on, at speed, it throws them off the next curve or past the next landing.
                 if (mode == BrontixMode::Track && i == 1 && piece.length >= 80) PlaceBoostPad(parent, Along(at, 10));
                 break;
-            case TrackPieceKind::CurveLeft:
-            case TrackPieceKind::CurveRight:
-                // About 9 m/s² sideways at the curve's entry, reached over 20 m before it.
-                if (mode == BrontixMode::Track && piece.radius <= 50 && piece.angle >= 90)
-                    PlaceSlowdown(parent, Along(at, -20), 20, std::clamp(std::sqrt(9 * piece.radius), 15.f, 30.f));
-                break;
             // Every car's gravity follows the path round the loop, whatever it was set to: that is
             // what holds it to the road upside down.
             case TrackPieceKind::Loop:

@@ -87,8 +87,8 @@ CarVolumeTriggerSteerHelper* PlaceSteerHelper(eng::Transform& parent, const Trac
                                               bool active, float height = 8);
 
 // The helpers a level's pieces call for, placed from its description: in Track mode a boost pad at
-// the start of a long first straight and a slow-down into each tight curve; gravity blending on round
-// each loop; the steering helper on along each wall ride.
+// the start of a long first straight; gravity blending on round each loop; the steering helper on
+// along each wall ride. (Slow-downs into curves are the level's own choice: PlaceSlowdown.)
 void PlaceStuntVolumes(eng::Transform& levelRoot, const BuiltTrack& track, const TrackDescription& description,
                        BrontixMode mode);
 

@@ -8,7 +8,6 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "game/modes/triggers/CarBoosterPlantform.hpp"
 #include "game/modes/triggers/CarVolumeCheckPoint.hpp"
-#include "game/modes/triggers/CarVolumeSlowdown.hpp"
 #include "game/modes/triggers/CarVolumeTriggerGravityBlend.hpp"
 #include "game/modes/triggers/CarVolumeTriggerSteerHelper.hpp"
 #include "game/modes/triggers/CarVolumeWin.hpp"
@@ -92,8 +91,8 @@ TEST(TrackTriggers, SinglePiecesAlongThePath) {
     EXPECT_NE(flag->playerName.Get(), nullptr);
 }
 
-// From the pieces: a push onto the long first straight, a slow-down ending where the tight curve
-// starts (about 9 m/s² sideways there), path gravity round the loop, the steering helper on the wall.
+// From the pieces: a push onto the long first straight (Track mode only), path gravity round the
+// loop, the steering helper on the wall.
 TEST(TrackTriggers, StuntVolumesFollowThePieces) {
     test::Runtime rt;
     auto* root = SceneObject::Create("Level");
@@ -111,11 +110,6 @@ TEST(TrackTriggers, StuntVolumesFollowThePieces) {
     auto pads = root->GetComponentsInChildren<CarBoosterPlantform>();
     ASSERT_EQ(pads.size(), 1u);
     EXPECT_NEAR(Vec3::Distance(pads[0]->transform().position(), track.start.position), 50, 1.5f);
-    auto slowdowns = root->GetComponentsInChildren<CarVolumeSlowdown>();
-    ASSERT_EQ(slowdowns.size(), 1u) << "only the tight curve";
-    EXPECT_NEAR(slowdowns[0]->maxSpeed, std::sqrt(9.f * 45), 1e-3f);
-    EXPECT_NEAR(slowdowns[0]->boxHalfSizeZ, 10, 1e-3f);
-    EXPECT_NEAR(Vec3::Distance(slowdowns[0]->transform().position(), track.start.position), 110, 1.5f);
     auto gravity = root->GetComponentsInChildren<CarVolumeTriggerGravityBlend>();
     ASSERT_EQ(gravity.size(), 1u);
     EXPECT_TRUE(gravity[0]->active);
@@ -127,7 +121,6 @@ TEST(TrackTriggers, StuntVolumesFollowThePieces) {
     content::BuiltTrack rampTrack = content::BuildTrack(d, &ramp->transform());
     content::PlaceStuntVolumes(ramp->transform(), rampTrack, d, BrontixMode::Ramp);
     EXPECT_TRUE(ramp->GetComponentsInChildren<CarBoosterPlantform>().empty()) << "Ramp jumps get no push";
-    EXPECT_TRUE(ramp->GetComponentsInChildren<CarVolumeSlowdown>().empty());
 }
 
 }  // namespace
