@@ -93,7 +93,7 @@ std::vector<TrackLevelDescription> MakeTrackLevels() {
                Straight(40)},
               Sky({0.3f, 0.55f, 0.9f, 1}, {0.95f, 0.85f, 0.7f, 1}, {0.4f, 0.4f, 0.3f, 1}, {35, 40, 0})),
         Level("Track 3",
-              {Straight(60), Jump(14, 14), Landing(40), Straight(40), Curve(false, 90, 45, 15), Straight(50)},
+              {Straight(70), Jump(12, 14), Landing(40), Straight(30), Curve(false, 90, 60, 10), Straight(40)},
               Sky({0.2f, 0.45f, 0.85f, 1}, {0.7f, 0.85f, 0.95f, 1}, {0.3f, 0.35f, 0.3f, 1}, {60, 120, 0})),
         Level("Track 4",
               {Straight(50), Ramp(60, 8), Straight(30, true), Ramp(60, -8), Tube(50), Curve(true, 90, 55, 10),
@@ -104,7 +104,7 @@ std::vector<TrackLevelDescription> MakeTrackLevels() {
                Curve(true, 60, 60, 10), Straight(40, true)},
               Sky({0.25f, 0.5f, 0.8f, 1}, {0.85f, 0.95f, 1, 1}, {0.35f, 0.4f, 0.35f, 1}, {55, 10, 0})),
         Level("Track 6",
-              {Straight(100), Spiral(80, 11), Straight(40), Ramp(50, 6), Straight(30), Curve(false, 90, 60, 12),
+              {Straight(100), Spiral(90, 12), Straight(50), Ramp(50, 6), Straight(30), Curve(false, 90, 60, 10),
                Straight(40), Tube(60), Straight(30), Arena({60, 0, 0})},
               Sky({0.1f, 0.3f, 0.6f, 1}, {0.5f, 0.7f, 0.9f, 1}, {0.2f, 0.25f, 0.3f, 1}, {70, -90, 0})),
         Level("Track 7",
@@ -323,6 +323,7 @@ TrackLevel* BuildTrackLevel(BrontixMode mode, int index, SceneObject& rootObject
             PlaceRampCompleteTrigger(root->transform(), RampFinish(d, track), RampDeckLength(d, track));
     else level->landingPlatform = PlaceLandingPlatform(root->transform(), track.finish);
     PlaceSlowdowns(root->transform(), d, track);
+    PlaceStuntVolumes(root->transform(), track, d.track, mode);
     SceneObject* fallout = PlaceFalloutGroup(root->transform(), track);
     fallout->SetActive(false);
     level->falloutGroup = fallout;

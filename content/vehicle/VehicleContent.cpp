@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/track/TrackBuilder.hpp"
+#include "content/vehicle/CarInteractionContent.hpp"
 #include "content/vehicle/CarSounds.hpp"
 #include "content/vehicle/VehicleMeshes.hpp"
 #include "engine/audio/AudioClip.hpp"
@@ -171,7 +172,7 @@ SceneObject* BuildExplosion(Transform* parent) {
     explosion->material = vm::Paint("Burnt", Color(0.07f, 0.06f, 0.055f, 1));
     explosion->smokePlayDelayed = 0.6f;
     auto* fire = SceneObject::Create("Fire", &o->transform());
-    ParticleSystem* burst = AddParticles(fire, Color(1, 0.85f, 0.35f, 1), Color(1, 0.3f, 0.05f, 1), 0, 1.6f, 7, 0.9f,
+    ParticleSystem* burst = AddParticles(fire, Color(1, 0.85f, 0.35f, 1), Color(1, 0.3f, 0.05f, 1), 0, 1.1f, 6, 0.8f,
                                          "Particles/Additive");
     burst->main.loop = false;
     burst->main.duration = 1;
@@ -415,6 +416,7 @@ SceneObject* BuildCarTemplate(int number) {
         keeper->wheelPositions.emplace_back(slot);
     }
     SetLayer(*car, GameLayers::Vehicle);
+    AddCarInteraction(*car, s);
     return car;
 }
 
