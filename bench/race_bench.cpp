@@ -10,6 +10,7 @@
 #include "content/vehicle/RaceTestScene.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/math/Random.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
 #include "tests/support/TestRuntime.hpp"
 
@@ -21,6 +22,7 @@ void BM_RaceTestSixCars(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         eng::test::Runtime rt;
+        eng::Random::InitState(1);  // the same race every run
         content::RegisterScenes();
         content::Install();
         rt.runtime().LoadScene("RaceTest");

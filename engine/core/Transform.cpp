@@ -44,8 +44,12 @@ void Transform::SetForward(Vector3 f) { SetRotation(Quat::LookRotation(f, Vector
 void Transform::SetUp(Vector3 u) { SetRotation(Quat::FromToRotation(Vector3(0, 1, 0), u)); }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = glm::translate(Matrix4x4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(Matrix4x4(1.f), localScale_);
+    // translate * rotate * scale written out: the same values without two full matrix products.
+    Matrix4x4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = glm::vec4(localPosition_, 1.f);
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }

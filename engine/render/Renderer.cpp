@@ -111,11 +111,42 @@ std::shared_ptr<Mesh> MeshFilter::mesh() {
     return sharedMesh;
 }
 
+MeshFilter* MeshRenderer::Filter() const {
+    MeshFilter* filter = filter_.Get();
+    if (!filter || &filter->sceneObject() != &sceneObject()) {
+        filter = GetComponent<MeshFilter>();
+        filter_ = filter;
+    }
+    return filter;
+}
+
 std::shared_ptr<Mesh> MeshRenderer::drawMesh() const {
-    auto* filter = GetComponent<MeshFilter>();
+    auto* filter = Filter();
     return filter ? filter->sharedMesh : nullptr;
 }
 
-Bounds MeshRenderer::bounds() const { return Renderer::bounds(); }
+namespace {
+// Changes whenever any transform up the chain moves or the chain itself changes.
+uint64_t ChainKey(const Transform& t) {
+    uint64_t h = 1469598103934665603ull;
+    for (const Transform* p = &t; p; p = p->parent()) {
+        h = (h ^ static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))) * 1099511628211ull;
+        h = (h ^ p->version()) * 1099511628211ull;
+    }
+    return h;
+}
+}  // namespace
+
+Bounds MeshRenderer::bounds() const {
+    auto mesh = drawMesh();
+    const Bounds local = mesh ? mesh->bounds() : Bounds();
+    const uint64_t key = ChainKey(transform());
+    if (key != boundsKey_ || local.center != localBounds_.center || local.extents != localBounds_.extents) {
+        boundsKey_ = key;
+        localBounds_ = local;
+        worldBounds_ = GeometryUtility::TransformBounds(transform().localToWorldMatrix(), local);
+    }
+    return worldBounds_;
+}
 
 }  // namespace eng

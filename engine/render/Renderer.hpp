@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/math/Bounds.hpp"
 #include "engine/render/Material.hpp"
@@ -95,8 +96,20 @@ private:
 // Draws its object's MeshFilter mesh, one material per sub-mesh.
 class MeshRenderer : public Renderer {
 public:
+    MeshRenderer() = default;
+    // A copy finds its own filter and works out its own bounds.
+    MeshRenderer(const MeshRenderer& other) : Renderer(other) {}
+
     std::shared_ptr<Mesh> drawMesh() const override;
+    // Worked out again only when the mesh's box or a transform up the chain has changed: most
+    // renderers of a scene stand still, and culling asks every frame.
     Bounds bounds() const override;
+
+private:
+    MeshFilter* Filter() const;
+    mutable Ref<MeshFilter> filter_;
+    mutable uint64_t boundsKey_ = 0;
+    mutable Bounds localBounds_, worldBounds_;
 };
 
 }  // namespace eng

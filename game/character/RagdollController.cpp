@@ -248,7 +248,9 @@ void MuscleLite::UpdateAnchor(bool supportTranslationAnimation) {
     if (!j || !j->connectedBody() || !ct || !t) return;
     if (directTargetParent && !supportTranslationAnimation) return;
     float s = rootScale != 0 ? rootScale : 1.f;
-    j->SetConnectedAnchor(Quat::Inverse(ct->rotation() * toParentSpace) * (t->position() - ct->position()) / s);
+    Vector3 anchor = Quat::Inverse(ct->rotation() * toParentSpace) * (t->position() - ct->position()) / s;
+    // Unchanged (the usual case: bones keep their offsets), the joint's frames need no rebuild.
+    if (Vec3::SqrMagnitude(anchor - j->connectedAnchor()) > 1e-12f) j->SetConnectedAnchor(anchor);
 }
 
 void MuscleLite::Update(float pinWeightMaster, bool angularPinning, float muscleWeightMaster, float muscleSpring,

@@ -9,6 +9,7 @@
 #include "content/vehicle/DriveTestScene.hpp"
 #include "content/vehicle/RaceTestScene.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/math/Random.hpp"
 #include "engine/math/Vector.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -24,6 +25,7 @@ struct RaceTestScene : ::testing::Test {
     test::Runtime rt;
     content::RaceTestGamePlay* race = nullptr;
     void SetUp() override {
+        Random::InitState(1);  // the rivals' gas and lanes: the same race every run
         content::RegisterScenes();
         content::Install();
         rt.runtime().LoadScene("RaceTest");
