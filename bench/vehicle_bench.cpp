@@ -14,6 +14,7 @@
 #include "content/Content.hpp"
 #include "content/vehicle/DriveTestScene.hpp"
 #include "content/vehicle/VehicleContent.hpp"
+#include "engine/core/Prefs.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Templates.hpp"
 #include "engine/math/Quat.hpp"
@@ -113,6 +114,7 @@ void BM_CarCrashHit(benchmark::State& state) {
         return;
     }
     car->sceneObject().SetActive(true);
+    Prefs::SetInt("Haptic", 0);  // the stand-in logs every pulse
     rt.Step(1.0 / 60);
     Collision hit;
     hit.relativeVelocity = {0, 0, -12};

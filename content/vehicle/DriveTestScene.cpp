@@ -29,6 +29,7 @@
 #include "engine/render/Mesh.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/Renderer.hpp"
+#include "game/vehicle/CarExplosion.hpp"
 #include "game/vehicle/KVD_Skidmarks.hpp"
 #include "game/vehicle/KVD_WheelCollider.hpp"
 #include "engine/spline/SplineComputer.hpp"
@@ -157,6 +158,12 @@ void KeyboardCarDriver::Update() {
     auto* c = car.Get();
     if (!c) return;
     if (Input::GetKeyDown(KeyCode::R)) PutBackOnRoad();
+    if (Input::GetKeyDown(KeyCode::X))
+        if (auto* child = c->transform().Find("CarExplosion"))
+            if (auto* explosion = child->sceneObject().GetComponent<CarExplosion>()) {
+                child->sceneObject().SetActive(true);
+                explosion->PlayDelayed(0);
+            }
     if (Input::GetKeyDown(KeyCode::I)) {
         if (c->engineRunning) c->KillEngine();
         else c->StartEngine();

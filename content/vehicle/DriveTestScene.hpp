@@ -9,7 +9,7 @@ namespace content {
 
 // Drives a car from the keyboard until the touch HUD exists: W/Up gas, S/Down brake and reverse,
 // A/D or Left/Right steer, Space handbrake, R puts the car back on the road, I turns the engine off
-// and on again. It writes the car's
+// and on again, X blows the car up (when it carries a "CarExplosion"). It writes the car's
 // input fields as the HUD does, so the car cannot tell them apart.
 class KeyboardCarDriver : public eng::Behaviour {
 public:

@@ -171,7 +171,7 @@ SceneObject* BuildExplosion(Transform* parent) {
     explosion->material = vm::Paint("Burnt", Color(0.07f, 0.06f, 0.055f, 1));
     explosion->smokePlayDelayed = 0.6f;
     auto* fire = SceneObject::Create("Fire", &o->transform());
-    ParticleSystem* burst = AddParticles(fire, Color(1, 0.85f, 0.35f, 1), Color(1, 0.3f, 0.05f, 1), 0, 1.6f, 7, 0.9f,
+    ParticleSystem* burst = AddParticles(fire, Color(1, 0.85f, 0.35f, 1), Color(1, 0.3f, 0.05f, 1), 0, 1.1f, 6, 0.8f,
                                          "Particles/Additive");
     burst->main.loop = false;
     burst->main.duration = 1;
