@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/characters/CharacterAnimations.hpp"
+#include "content/characters/CharacterCameraRig.hpp"
 #include "content/characters/RagdollContent.hpp"
 #include "content/characters/WalkingHud.hpp"
 #include "engine/core/LayerMask.hpp"
@@ -232,28 +233,6 @@ void BuildCourse() {
     Block("Crate", {-3, 0.5f, -4}, {1, 1, 1}, Color(0.55f, 0.35f, 0.2f, 1), 0, 0, 25);
 }
 
-TPSCamera* BuildCameraRig() {
-    auto* pivot = SceneObject::Create("TPSCamera");
-    auto* camObject = SceneObject::Create("Main Camera", &pivot->transform());
-    camObject->tag = "MainCamera";
-    camObject->layer = GameLayers::IgnoreRaycast;  // the walker's and the camera's own rays pass it
-    auto* camera = camObject->AddComponent<Camera>();
-    camera->clearFlags = CameraClearFlags::SolidColor;
-    camera->backgroundColor = Color(0.55f, 0.75f, 0.95f, 1);
-    camera->fieldOfView = 55;
-    auto* probe = camObject->AddComponent<SphereCollider>();
-    probe->SetRadius(0.3f);
-    probe->SetIsTrigger(true);
-    camObject->AddComponent<Rigidbody>()->SetIsKinematic(true);
-    camObject->AddComponent<CameraCollision>();
-    auto* tps = pivot->AddComponent<TPSCamera>();
-    tps->cameraTransform = &camObject->transform();
-    tps->cameraCollision = camObject->GetComponent<CameraCollision>();
-    tps->clampPitchOnAir = {-30, 60};
-    tps->clampPitchUnderWater = {-10, 30};
-    return tps;
-}
-
 // What the play modes add to the chosen character.
 TPSController* MakeWalker(SceneObject& character, TPSCamera& camera) {
     auto* config = character.GetComponent<TPSConfig>();
@@ -294,7 +273,7 @@ void Build(Scene&) {
     light->intensity = 1.1f;
     BuildCourse();
 
-    TPSCamera* camera = BuildCameraRig();
+    TPSCamera* camera = BuildCharacterCameraRig(Color(0.55f, 0.75f, 0.95f, 1));
     // Made before the walker, so the joystick and the keys are read in the frame they change.
     TPSUIController* hud = BuildWalkingHud();
     auto* keys = SceneObject::Create("WalkTestKeys")->AddComponent<WalkTestKeys>();

@@ -1,6 +1,8 @@
 #include "content/track/TrackScene.hpp"
 
 #include "content/characters/CharacterAnimations.hpp"
+#include "content/characters/CharacterCameraRig.hpp"
+#include "content/characters/WalkingHud.hpp"
 #include "content/track/TrackLevels.hpp"
 #include "content/track/TrackSceneUi.hpp"
 #include "content/vehicle/DrivingRig.hpp"
@@ -14,6 +16,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "game/modes/LevelIntro.hpp"
+#include "game/character/TPSCamera.hpp"
 #include "game/modes/TrackIntroUIController.hpp"
 #include "game/modes/TrackTransitionUIController.hpp"
 #include "engine/audio/AudioClip.hpp"
@@ -99,6 +102,15 @@ public:
         // The automated player holds the gas button, as a thumb would.
         if (hud && TrackGamePlay::autoplay) hud->PressGas(true);
     }
+
+    TPSCamera* BuildCharacterCamera() override {
+        TPSCamera* rig = BuildCharacterCameraRig(Color(0.55f, 0.75f, 0.95f, 1));
+        // The level's own sky, as the chase camera shows it.
+        if (auto* view = rig->cameraTransform.Get())
+            if (auto* camera = view->sceneObject().GetComponent<Camera>()) camera->clearFlags = CameraClearFlags::Skybox;
+        return rig;
+    }
+    TPSUIController* BuildWalkingHud() override { return content::BuildWalkingHud(); }
 
 private:
     Ref<SceneObject> introCamera_;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/track/TrackBuilder.hpp"
+#include "content/vehicle/CarInteractionContent.hpp"
 #include "content/vehicle/CarSounds.hpp"
 #include "content/vehicle/VehicleMeshes.hpp"
 #include "engine/audio/AudioClip.hpp"
@@ -415,6 +416,7 @@ SceneObject* BuildCarTemplate(int number) {
         keeper->wheelPositions.emplace_back(slot);
     }
     SetLayer(*car, GameLayers::Vehicle);
+    AddCarInteraction(*car, s);
     return car;
 }
 

@@ -204,7 +204,6 @@ void TrackGamePlay::LoadLevel() {
 
     carAICheckpointDict.assign(carPoses.size(), {});
     carControllers.assign(carPoses.size(), {});
-    aiStartDelay_.assign(carPoses.size(), 0.f);
     for (size_t slot = 0; slot < carPoses.size(); ++slot) {
         KVD_CarController* car = content ? content->SpawnCar(ids[slot], carPoses[slot]) : nullptr;
         if (!car) {
@@ -268,54 +267,9 @@ void TrackGamePlay::Update() {
     const float dt = static_cast<float>(eng::Time::deltaTime());
     levelTime += dt;
     switch (phase) {
-    case Phase::Choosing: {
-        if (autoplay) {
-            ChooseCharacter(0);
-            break;
-        }
-        const eng::KeyCode keys[] = {eng::KeyCode::Alpha1, eng::KeyCode::Alpha2, eng::KeyCode::Alpha3,
-                                     eng::KeyCode::Alpha4};
-        for (int i = 0; i < 4; ++i)
-            if (eng::Input::GetKeyDown(keys[i])) ChooseCharacter(i);
-        break;
-    }
-    case Phase::Walking: {
-        auto* c = character.Get();
-        if (!c || !currentCarController.Get()) break;
-        eng::Vector3 p = c->transform().position();
-        eng::Vector3 to = DoorPoint() - p;
-        to.y = 0;
-        float d = glm::length(to);
-        if (d < 0.15f) {
-            OnInteractorEnterCar();
-            break;
-        }
-        eng::Vector3 dir = to / d;
-        c->transform().SetPositionAndRotation(p + dir * std::min(d, walkSpeed * dt), eng::Quat::LookRotation(dir));
-        break;
-    }
-    case Phase::Driving: {
-        auto* car = currentCarController.Get();
-        if (car && autoplay && !car->isFollowingPath && car->isGrounded && car->speed > 20) {
-            car->FindClosestPoint();
-            car->isFollowingPath = true;
-        }
-        for (size_t slot = 0; slot < carControllers.size(); ++slot) {
-            auto* rival = carControllers[slot].Get();
-            if (!rival || rival == car || !rival->isAI) continue;
-            if (aiStartDelay_[slot] > 0) {
-                aiStartDelay_[slot] -= dt;
-                if (aiStartDelay_[slot] <= 0) StartAICar(*rival);
-                continue;
-            }
-            rival->gasInput = 1;
-            if (!rival->isFollowingPath && rival->isGrounded) {
-                rival->FindClosestPoint();
-                rival->isFollowingPath = true;
-            }
-        }
-        break;
-    }
+    case Phase::Choosing: UpdateChoosing(); break;
+    case Phase::Walking: UpdateWalking(); break;
+    case Phase::Driving: UpdateDriving(); break;
     case Phase::Done: break;
     }
 }
@@ -446,6 +400,8 @@ void TrackGamePlay::ClearLevel() {
         if (auto* o = c.Get()) eng::DestroyImmediate(o);
     characters.clear();
     character = {};
+    if (auto* ragdoll = currentRagdoll.Get()) eng::DestroyImmediate(&ragdoll->sceneObject());
+    currentRagdoll = {};
     for (auto& car : carControllers)
         if (auto* c = car.Get()) eng::DestroyImmediate(&c->sceneObject());
     carControllers.clear();

@@ -6,6 +6,8 @@
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/math/Types.hpp"
 #include "engine/physics/PhysicMaterial.hpp"
 #include "game/foundation/config/BrontixMode.hpp"
 #include "game/modes/TrackLevel.hpp"
@@ -19,7 +21,12 @@ class Sprite;
 class BaseUIController;
 class CarAIConfig;
 class KVD_CarController;
+class CarInteractor;
 class KVDUIController;
+class RagdollController;
+class TPSCamera;
+class TPSConfig;
+class TPSController;
 class TPSUIController;
 class CarVolumeCheckPoint;
 class Flag;
@@ -40,6 +47,9 @@ public:
     virtual void StartDriving(KVD_CarController& car) = 0;
     // The level instance is in the scene with its cars and characters (the scene camera can look at it).
     virtual void OnLevelLoaded(TrackLevel& /*level*/) {}
+    // The character camera and the walking HUD, built at the first choice; null where there are none.
+    virtual TPSCamera* BuildCharacterCamera() { return nullptr; }
+    virtual TPSUIController* BuildWalkingHud() { return nullptr; }
 };
 
 // The Track and Ramp manager: loads the level, places cars and characters, takes the chosen
@@ -127,9 +137,24 @@ public:
     void Continue();
 
     // ---- Character choice, taking a car and driving (TrackGamePlayDriving.cpp) ----
-    void ChooseCharacter(int i);
-    void OnInteractorEnterCar();
-    void StartAICar(KVD_CarController& car);
+    eng::Ref<TPSController> currentTPSController;
+    eng::Ref<CarInteractor> currentInteractor;
+    eng::Ref<RagdollController> currentRagdoll;
+    eng::Ref<TPSUIController> tpsUIController;
+    eng::PhysicMaterialRef trackModeCharacterMuscleMaterial, rampModeCharacterMuscleMaterial;
+    void StartSelectingCharacter();
+    void ChooseCharacter(int index);
+    eng::Routine SetupRagdoll(eng::Ref<TPSConfig> config);
+    void OnGetNitroCompleted();
+    void OnInteractorEnterCar(CarInteractor* interactor, KVD_CarController* car);
+    void OnInteractorExitCar(CarInteractor* interactor, KVD_CarController* car);
+    void StartAICar();
+    eng::Routine ActiveDelay(eng::Ref<BaseUIController> ui, float delay, bool show);
+    bool IsFirstCharacter() const { return characters.size() == 4; }
+    // The fall rules of the mode on a character's ragdoll: Track kills on the first hard contact,
+    // Ramp lets it tumble and ends it once it lies still.
+    static void ApplyModeFallRules(RagdollController& ragdoll, BrontixMode mode, const eng::PhysicMaterialRef& track,
+                                   const eng::PhysicMaterialRef& ramp);
 
     // ---- ITrackGamePlayQueries ----
     bool IsTrackMode() const override { return gameMode == BrontixMode::Track; }
@@ -144,7 +169,15 @@ public:
 private:
     void OnWin();
     void OnLose();
-    eng::Vector3 DoorPoint() const;
+    void UpdateChoosing();
+    void UpdateWalking();
+    void UpdateDriving();
+    bool rivalsStarted_ = false;
+    // The automated run's hand-over.
+    eng::Vector3 AutoplayDoorPoint() const;
+    void AutoplayEnterCar();
+    void AutoplayRivals();
+    std::vector<float> autoplayRivalDelay_;
     KVDUIController* DrivingHud() const;
     TPSUIController* WalkingHud() const;
     // Leaves any paused or slowed state: time scale 1, tweens on game time, music and effects on.
@@ -156,5 +189,4 @@ private:
     eng::EventToken winToken_ = 0, loseToken_ = 0;
     bool subscribed_ = false;
     bool pausedTweens_ = false;  // PauseGame turned tweens to real time; put back on every way out
-    std::vector<float> aiStartDelay_;
 };

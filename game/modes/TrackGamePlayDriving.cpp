@@ -1,76 +1,397 @@
 // Character choice, taking a car and driving.
-#include "game/modes/TrackGamePlay.hpp"
-
+#include <cmath>
 #include <limits>
 
+#include "engine/anim/Animator.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
-#include "engine/core/Application.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/math/Mathf.hpp"
 #include "engine/math/Quat.hpp"
+#include "engine/math/Random.hpp"
 #include "engine/math/Vector.hpp"
-#include "engine/physics/Rigidbody.hpp"
-#include "game/foundation/events/TrackLevelGlobalEvent.hpp"
+#include "engine/physics/CharacterController.hpp"
+#include "game/character/BehaviourFallLite.hpp"
+#include "game/character/CarInteractor.hpp"
+#include "game/character/IKDriver.hpp"
+#include "game/character/IKDriverAnimateProxy.hpp"
+#include "game/character/RagdollController.hpp"
+#include "game/character/TPSCamera.hpp"
 #include "game/character/TPSConfig.hpp"
-#include "engine/anim/Animator.hpp"
+#include "game/character/TPSController.hpp"
+#include "game/character/TPSInput.hpp"
+#include "game/character/TPSStaticSkinnedRenderer.hpp"
+#include "game/character/TPSUIController.hpp"
+#include "game/foundation/events/TrackLevelGlobalEvent.hpp"
+#include "game/modes/TrackGamePlay.hpp"
+#include "game/vehicle/CarAIConfig.hpp"
+#include "game/vehicle/CarAIHandler.hpp"
+#include "game/vehicle/KVDUIController.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
+#include "game/vehicle/KVD_WheelCollider.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "game/vehicle/camera/CameraHandleManager.hpp"
+#include "game/vehicle/camera/KVDCamera.hpp"
 
-using eng::Log;
-using eng::LogError;
+using namespace eng;
 
-void TrackGamePlay::ChooseCharacter(int i) {
-    if (phase != Phase::Choosing || i < 0 || i >= static_cast<int>(characters.size())) return;
-    character = characters[size_t(i)];
-    // The nearest car is the one the character walks to.
-    float best = std::numeric_limits<float>::infinity();
-    for (auto& ref : carControllers)
-        if (auto* car = ref.Get()) {
-            float d = eng::Vec3::Distance(car->transform().position(), character->transform().position());
-            if (d < best) best = d, currentCarController = car;
-        }
-    if (!currentCarController.Get()) {
-        LogError("TrackGamePlay: no car to walk to");
-        return;
-    }
-    if (auto* config = character->GetComponent<TPSConfig>())
-        if (auto* animator = config->animator.Get()) animator->Play("Move");
-    Log("Character " + character->name + " chosen");
-    phase = Phase::Walking;
+namespace {
+
+void SetRigOn(Behaviour* rig, bool on) {
+    if (!rig) return;
+    rig->sceneObject().SetActive(on);
+    rig->SetEnabled(on);
 }
 
-eng::Vector3 TrackGamePlay::DoorPoint() const {
+// The walker's keys on a desktop (W/A/S/D on top of the joystick, E to get in): read after the
+// walking HUD and before the walker in every frame.
+class TrackWalkInput : public Behaviour {
+public:
+    Ref<TPSInput> input;
+    Ref<CarInteractor> interactor;
+
+    void Update() override {
+        TPSInput* in = input.Get();
+        CarInteractor* link = interactor.Get();
+        if (!in || !link || link->isEnteringVehicle) return;
+        in->KeyboardInput();
+        if (Input::GetKeyDown(KeyCode::E)) link->EnterCar();
+    }
+};
+
+}  // namespace
+
+void TrackGamePlay::UpdateChoosing() {
+    if (autoplay) {
+        ChooseCharacter(0);
+        return;
+    }
+    const KeyCode keys[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3, KeyCode::Alpha4};
+    for (int i = 0; i < 4; ++i)
+        if (Input::GetKeyDown(keys[i])) ChooseCharacter(i);
+}
+
+// The automated run keeps the plain hand-over the level runs are tuned on: it walks straight to a
+// point beside the car's left side, the character hides and the car is driven at once.
+void TrackGamePlay::UpdateWalking() {
+    if (!autoplay) return;
+    auto* c = character.Get();
+    if (!c || !currentCarController.Get()) return;
+    const float dt = static_cast<float>(Time::deltaTime());
+    Vector3 p = c->transform().position();
+    Vector3 to = AutoplayDoorPoint() - p;
+    to.y = 0;
+    float d = glm::length(to);
+    if (d < 0.15f) {
+        AutoplayEnterCar();
+        return;
+    }
+    Vector3 dir = to / d;
+    c->transform().SetPositionAndRotation(p + dir * std::min(d, walkSpeed * dt), Quat::LookRotation(dir));
+}
+
+Vector3 TrackGamePlay::AutoplayDoorPoint() const {
     auto* car = currentCarController.Get();
-    if (!car) return eng::Vector3(0.f);
+    if (!car) return Vector3(0.f);
     const auto& t = car->transform();
-    eng::Vector3 p = t.position() - t.right() * 1.6f;
+    Vector3 p = t.position() - t.right() * 1.6f;
     p.y = character.Get() ? character->transform().position().y : p.y;
     return p;
 }
 
-void TrackGamePlay::OnInteractorEnterCar() {
+void TrackGamePlay::AutoplayEnterCar() {
     auto* car = currentCarController.Get();
     if (!car) return;
     if (auto* c = character.Get()) c->SetActive(false);
-    // The player drives this one: the AI driver every Track car carries stays off.
     car->isAI = false;
     if (auto* handler = car->GetCarAIHandler()) handler->SetEnabled(false);
     car->EnableEngineControl();
-    car->permanentGas = autoplay;
+    car->permanentGas = true;
     phase = Phase::Driving;
+    rivalsStarted_ = true;
     Log("Character entered " + car->sceneObject().name);
-    content->StartDriving(*car);
+    if (content) content->StartDriving(*car);
     if (!IsTrackMode()) return;
+    autoplayRivalDelay_.assign(carControllers.size(), 0.f);
     for (size_t slot = 0; slot < carControllers.size(); ++slot)
         if (auto* rival = carControllers[slot].Get(); rival && rival != car) {
-            // Staggered within 0.5-1 s by slot: the same start every run, so a run can be replayed.
-            aiStartDelay_[slot] = 0.5f + 0.1f * static_cast<float>(slot);
+            // Staggered by slot within 0.5-1 s: the same start every run.
+            autoplayRivalDelay_[slot] = 0.5f + 0.1f * static_cast<float>(slot);
             rival->isAI = true;
         }
 }
 
-void TrackGamePlay::StartAICar(KVD_CarController& car) {
-    car.EnableEngineControl();
-    car.FindClosestPoint();
-    car.isFollowingPath = true;
+// The automated run's rivals follow the path at full gas.
+void TrackGamePlay::AutoplayRivals() {
+    const float dt = static_cast<float>(Time::deltaTime());
+    auto* car = currentCarController.Get();
+    for (size_t slot = 0; slot < carControllers.size() && slot < autoplayRivalDelay_.size(); ++slot) {
+        auto* rival = carControllers[slot].Get();
+        if (!rival || rival == car || !rival->isAI) continue;
+        if (autoplayRivalDelay_[slot] > 0) {
+            autoplayRivalDelay_[slot] -= dt;
+            if (autoplayRivalDelay_[slot] <= 0) {
+                rival->EnableEngineControl();
+                rival->FindClosestPoint();
+                rival->isFollowingPath = true;
+            }
+            continue;
+        }
+        rival->gasInput = 1;
+        if (!rival->isFollowingPath && rival->isGrounded) {
+            rival->FindClosestPoint();
+            rival->isFollowingPath = true;
+        }
+    }
+}
+
+void TrackGamePlay::UpdateDriving() {
+    auto* car = currentCarController.Get();
+    // The rivals set off once the player's car is in the player's hands.
+    if (car && car->canControl && !rivalsStarted_) {
+        rivalsStarted_ = true;
+        car->permanentGas = autoplay;
+        if (IsTrackMode()) StartAICar();
+    }
+    if (autoplay) AutoplayRivals();
+    // The automated player keeps to the path once it is rolling, as its thumb on the gas would not.
+    if (car && autoplay && car->canControl && !car->isFollowingPath && car->isGrounded && car->speed > 20) {
+        car->FindClosestPoint();
+        car->isFollowingPath = true;
+    }
+}
+
+void TrackGamePlay::StartSelectingCharacter() {
+    if (auto* hud = tpsUIController.Get()) {
+        hud->ResetInput();
+        hud->Hide();
+    }
+    if (auto* hud = FindFirstObjectOfType<KVDUIController>()) {
+        hud->ResetInput();
+        hud->Hide();
+    }
+    SetRigOn(CameraHandleManager::tpsCamera.Get(), false);
+    SetRigOn(CameraHandleManager::kvdCamera.Get(), false);
+    for (auto& c : characters)
+        if (auto* o = c.Get()) o->SetActive(true);
+    phase = Phase::Choosing;
+}
+
+void TrackGamePlay::ChooseCharacter(int index) {
+    if (phase != Phase::Choosing || index < 0 || index >= static_cast<int>(characters.size())) return;
+    SceneObject* chosen = characters[size_t(index)].Get();
+    auto* config = chosen ? chosen->GetComponent<TPSConfig>() : nullptr;
+    if (!config) {
+        LogError("TrackGamePlay: character " + std::to_string(index) + " has no TPSConfig");
+        return;
+    }
+    character = chosen;
+    if (autoplay) {
+        // The automated run walks the nearest car's way without a walker (see UpdateWalking).
+        float best = std::numeric_limits<float>::infinity();
+        for (auto& ref : carControllers)
+            if (auto* car = ref.Get()) {
+                float d = Vec3::Distance(car->transform().position(), chosen->transform().position());
+                if (d < best) best = d, currentCarController = car;
+            }
+        if (!currentCarController.Get()) {
+            LogError("TrackGamePlay: no car to walk to");
+            return;
+        }
+        if (auto* animator = config->animator.Get()) animator->Play("Move");
+        Log("Character " + chosen->name + " chosen");
+        phase = Phase::Walking;
+        return;
+    }
+    TPSCamera* camera = CameraHandleManager::tpsCamera.Get();
+    if (!camera && content) camera = content->BuildCharacterCamera();
+    if (!tpsUIController && content) tpsUIController = content->BuildWalkingHud();
+    Animator* animator = config->animator.Get();
+
+    auto* cc = chosen->AddComponent<CharacterController>();
+    cc->SetRadius(config->collisonRadius);
+    cc->SetSkinWidth(0.001f);
+    cc->SetHeight(config->collisionHeight);
+    cc->SetCenter({0, config->collisionHeight * 0.5f, 0});
+    auto* input = chosen->AddComponent<TPSInput>();
+    input->lookSensitivity = 10;
+    // Made before the walker, so the walker reads this frame's keys.
+    auto* hands = chosen->AddComponent<TrackWalkInput>();
+    auto* walker = chosen->AddComponent<TPSController>();
+    walker->controller = cc;
+    walker->input = input;
+    walker->animator = config->animator;
+    walker->GroundedRadius = 0.5f;
+    if (camera) walker->mainCameraTransform = camera->cameraTransform;
+    currentTPSController = walker;
+    StartRoutine(SetupRagdoll(config));
+
+    IKDriver* driver = nullptr;
+    TPSStaticSkinnedRenderer* copies = nullptr;
+    if (animator) {
+        auto* driverObject = SceneObject::Create("IK_Driver");
+        driverObject->transform().SetParent(&animator->transform(), false);
+        driver = driverObject->AddComponent<IKDriver>();
+        driver->SetEnabled(false);
+        driver->ikProxy = animator->GetComponent<IKDriverAnimateProxy>();
+        driver->Initialize(*animator);
+
+        auto* copiesObject = SceneObject::Create("StaticSkinnedRenderer");
+        copiesObject->transform().SetParent(&animator->transform(), false);
+        copies = copiesObject->AddComponent<TPSStaticSkinnedRenderer>();
+        copies->Initialize(config->skinnedMeshRenderers);
+        copies->SetActive(false, false);
+    }
+    auto* interactor = chosen->AddComponent<CarInteractor>();
+    interactor->staticSkinnedRenderer = copies;
+    interactor->animator = config->animator;
+    interactor->ikDriver = driver;
+    interactor->characterController = cc;
+    currentInteractor = interactor;
+
+    hands->input = input;
+    hands->interactor = interactor;
+
+    if (camera) {
+        SetRigOn(camera, true);
+        camera->target = config->cameraLookTarget;
+        camera->ResetState();
+        camera->Blend(Vec3::Normalized(chosen->transform().forward() + Vector3(0, -1, 0) * 0.5f), 0);
+    }
+    if (auto* hud = tpsUIController.Get()) {
+        hud->SetTPSController(walker);
+        hud->ActiveEnterCar(false);
+    }
+    for (auto& c : characters)
+        if (auto* o = c.Get(); o && o != chosen) o->SetActive(false);
+    OnGetNitroCompleted();
+
+    Ref<TrackGamePlay> self(this);
+    interactor->OnEnterCar = [self](CarInteractor* who, KVD_CarController* car) {
+        if (auto* s = self.Get()) s->OnInteractorEnterCar(who, car);
+    };
+    interactor->OnExitCar = [self](CarInteractor* who, KVD_CarController* car) {
+        if (auto* s = self.Get()) s->OnInteractorExitCar(who, car);
+    };
+    Log("Character " + chosen->name + " chosen");
+    phase = Phase::Walking;
+}
+
+void TrackGamePlay::ApplyModeFallRules(RagdollController& ragdoll, BrontixMode mode, const PhysicMaterialRef& track,
+                                       const PhysicMaterialRef& ramp) {
+    BehaviourFallLite* fall = ragdoll.fallLite.Get();
+    if (mode == BrontixMode::Track || mode == BrontixMode::Free) {
+        if (track) ragdoll.SetColliderMaterial(track);
+        if (fall) {
+            fall->instantKillOnCollision = true;
+            fall->dieOnIdling = false;
+        }
+        return;
+    }
+    if (ramp) ragdoll.SetColliderMaterial(ramp);
+    if (fall) {
+        fall->instantKillOnCollision = false;
+        fall->muscleWeightReduction = 0;
+        fall->dieOnIdling = true;
+        fall->idlePositionThreshold = 0.05f;
+        fall->idleFrameThreshold = 15;
+    }
+}
+
+Routine TrackGamePlay::SetupRagdoll(Ref<TPSConfig> config) {
+    if (TPSController* walker = currentTPSController.Get())
+        if (auto* a = walker->animator.Get()) a->Play("T-Pose");
+    // One frame in the T-pose, so the ragdoll binds to it.
+    co_await NextFrame();
+    TPSConfig* c = config.Get();
+    if (!c || !c->ragdollPrefab.Get()) {
+        LogWarning("TrackGamePlay: the chosen character has no ragdoll; it cannot fall");
+        co_return;
+    }
+    auto* ragdoll = Instantiate(*c->ragdollPrefab.Get());
+    if (!ragdoll) co_return;
+    ragdoll->targetRoot = &c->transform();
+    ragdoll->targetAnimator = c->animator;
+    ragdoll->Initiate();
+    ragdoll->SetActive(false);
+    ragdoll->OnDie = [] { TrackLevelGlobalEvent::NotifyEventLose(); };
+    currentRagdoll = ragdoll;
+    ApplyModeFallRules(*ragdoll, gameMode, trackModeCharacterMuscleMaterial, rampModeCharacterMuscleMaterial);
+    if (TPSController* walker = currentTPSController.Get()) {
+        walker->ragdollController = ragdoll;
+        if (auto* a = walker->animator.Get()) a->Play("Move");
+    }
+}
+
+void TrackGamePlay::OnGetNitroCompleted() {
+    if (auto* hud = tpsUIController.Get()) hud->Show();
+}
+
+void TrackGamePlay::OnInteractorEnterCar(CarInteractor* interactor, KVD_CarController* car) {
+    if (!car) return;
+    SetRigOn(CameraHandleManager::tpsCamera.Get(), false);
+    if (content) content->StartDriving(*car);
+    if (auto* chase = CameraHandleManager::kvdCamera.Get()) {
+        SetRigOn(chase, true);
+        chase->SetTarget(car);
+        chase->Blend(1.5f);
+    }
+    if (auto* hud = FindFirstObjectOfType<KVDUIController>()) {
+        hud->SetKVDCarController(car, interactor);
+        hud->Hide();
+        StartRoutine(ActiveDelay(hud, 2, true));
+    }
+    if (auto* hud = tpsUIController.Get()) hud->Hide();
+    currentCarController = car;
+    // The player drives this one: the AI driver a Track car carries stays off.
+    car->isAI = false;
+    if (auto* handler = car->GetCarAIHandler()) handler->SetEnabled(false);
+    car->OnEngineDead = [] { TrackLevelGlobalEvent::NotifyEventLose(); };
+    phase = Phase::Driving;
+    rivalsStarted_ = false;
+    Log("Character entered " + car->sceneObject().name);
+}
+
+void TrackGamePlay::OnInteractorExitCar(CarInteractor*, KVD_CarController*) {
+    if (auto* hud = FindFirstObjectOfType<KVDUIController>()) hud->Hide();
+    if (auto* hud = tpsUIController.Get()) StartRoutine(ActiveDelay(hud, 1, true));
+    currentCarController = nullptr;
+    phase = Phase::Walking;
+}
+
+void TrackGamePlay::StartAICar() {
+    KVD_CarController* player = currentCarController.Get();
+    if (!player) return;
+    for (auto& ref : carControllers) {
+        KVD_CarController* car = ref.Get();
+        if (!car) continue;
+        auto* handler = dynamic_cast<CarAIHandler*>(car->carAIHandler.Get());
+        if (car == player) {
+            car->isAI = false;
+            if (handler) handler->SetEnabled(false);
+            continue;
+        }
+        // A car placed without its driver gets one here.
+        if (!handler) {
+            handler = car->sceneObject().AddComponent<CarAIHandler>();
+            handler->Init(*car, CarAIConfig::Default());
+        }
+        car->SetEnabled(true);
+        handler->SetEnabled(true);
+        handler->playerCarController = player;
+        car->PrepCarPhyics();
+        car->FindClosestPoint();
+        car->isFollowingPath = true;
+        handler->StartCar(Random::Range(0.5f, 1.f));
+    }
+}
+
+Routine TrackGamePlay::ActiveDelay(Ref<BaseUIController> ui, float delay, bool show) {
+    co_await WaitSeconds(delay);
+    if (BaseUIController* u = ui.Get()) {
+        if (show) u->Show();
+        else u->Hide();
+    }
 }
