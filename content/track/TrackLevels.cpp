@@ -323,6 +323,7 @@ TrackLevel* BuildTrackLevel(BrontixMode mode, int index, SceneObject& rootObject
             PlaceRampCompleteTrigger(root->transform(), RampFinish(d, track), RampDeckLength(d, track));
     else level->landingPlatform = PlaceLandingPlatform(root->transform(), track.finish);
     PlaceSlowdowns(root->transform(), d, track);
+    PlaceStuntVolumes(root->transform(), track, d.track, mode);
     SceneObject* fallout = PlaceFalloutGroup(root->transform(), track);
     fallout->SetActive(false);
     level->falloutGroup = fallout;
