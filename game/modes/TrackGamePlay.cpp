@@ -385,6 +385,9 @@ void TrackGamePlay::SetCarAICheckpoint(KVD_CarController& car, eng::Behaviour* c
 }
 
 void TrackGamePlay::OnIntroComplete() {
+    // A choice made during the fly-through (keys, the automated player) stands.
+    if (phase != Phase::Choosing) return;
+    StartSelectingCharacter();
     // The select view of the first character until the choice.
     if (auto* camera = eng::Camera::main()) {
         eng::Vector3 position;
