@@ -229,9 +229,16 @@ void BuildIntro(LevelIntro& intro, const BuiltTrack& track, const Transform& lay
     const Vector3 s = track.start.position;
     point("Over The Start", s - f * 20.f + r * 30.f + Vec3::up * 25.f, s + f * 40.f, s + f * 60.f + r * 25.f + Vec3::up * 18.f,
           s + f * 110.f);
-    const Vector3 side = mid.rotation * Vec3::right;
-    point("Past The Middle", mid.position + side * 35.f + Vec3::up * 20.f, mid.position,
-          late.position + side * 30.f + Vec3::up * 25.f, late.position);
+    // From the outside of the track, far and high enough to stay clear of loops and wall rides.
+    Vector3 centroid(0.f);
+    for (const auto& p : pts) centroid += p.position;
+    centroid /= static_cast<float>(pts.size());
+    Vector3 side = mid.rotation * Vec3::right;
+    side.y = 0;
+    side = glm::length(side) > 1e-4f ? glm::normalize(side) : Vec3::right;
+    if (glm::dot(side, mid.position - centroid) < 0) side = -side;
+    point("Past The Middle", mid.position + side * 55.f + Vec3::up * 35.f, mid.position,
+          late.position + side * 50.f + Vec3::up * 40.f, late.position);
     SceneObject::Create("Zoom", &root)->AddComponent<LevelIntroCameraZoomPoint>();
     intro.FixZoomPosition(layout);
 }
@@ -323,6 +330,7 @@ TrackLevel* BuildTrackLevel(BrontixMode mode, int index, SceneObject& rootObject
             PlaceRampCompleteTrigger(root->transform(), RampFinish(d, track), RampDeckLength(d, track));
     else level->landingPlatform = PlaceLandingPlatform(root->transform(), track.finish);
     PlaceSlowdowns(root->transform(), d, track);
+    PlaceStuntVolumes(root->transform(), track, d.track, mode);
     SceneObject* fallout = PlaceFalloutGroup(root->transform(), track);
     fallout->SetActive(false);
     level->falloutGroup = fallout;

@@ -19,6 +19,7 @@
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/TextMesh.hpp"
+#include "engine/spline/SplineComputer.hpp"
 #include "game/foundation/config/GameLayers.hpp"
 #include "game/modes/triggers/CarBoosterPlantform.hpp"
 #include "game/modes/triggers/CarVolumeCheckPoint.hpp"
@@ -116,6 +117,22 @@ AudioClip* BoostClip() {
 }
 
 float Width(const TrackMarker& at) { return std::max(at.width, 8.f); }
+
+// Where piece i starts (on its own path), with its width; false when it has no path.
+bool PieceStart(const BuiltTrack& track, const TrackDescription& d, size_t i, TrackMarker& out) {
+    if (i >= track.pieces.size() || i >= d.pieces.size()) return false;
+    auto* path = track.pieces[i]->GetComponent<SplineComputer>();
+    if (!path) return false;
+    const SplineSample s = path->Evaluate(0);
+    out = {s.position, Quat::LookRotation(s.forward, s.up), d.pieces[i].width, static_cast<int>(i)};
+    return true;
+}
+
+TrackMarker Along(const TrackMarker& at, float metres) {
+    TrackMarker m = at;
+    m.position += at.rotation * Vector3(0, 0, metres);
+    return m;
+}
 
 }  // namespace
 
@@ -304,6 +321,32 @@ LevelTriggers PlaceLevelTriggers(Transform& levelRoot, const BuiltTrack& track, 
     else t.landingPlatform = PlaceLandingPlatform(levelRoot, track.finish);
     t.falloutGroup = PlaceFalloutGroup(levelRoot, track);
     return t;
+}
+
+void PlaceStuntVolumes(Transform& levelRoot, const BuiltTrack& track, const TrackDescription& d, BrontixMode mode) {
+    auto* holder = SceneObject::Create("Stunt Volumes", &levelRoot);
+    Transform& parent = holder->transform();
+    for (size_t i = 1; i < d.pieces.size(); ++i) {
+        const TrackPiece& piece = d.pieces[i];
+        TrackMarker at;
+        if (!PieceStart(track, d, i, at)) continue;
+        switch (piece.kind) {
+            case TrackPieceKind::Straight:
+                // A push out of the start onto a long straight, while the cars are still slow;
+                // further on, at speed, it throws them off the next curve or past the next landing.
+                if (mode == BrontixMode::Track && i == 1 && piece.length >= 80) PlaceBoostPad(parent, Along(at, 10));
+                break;
+            // Every car's gravity follows the path round the loop, whatever it was set to: that is
+            // what holds it to the road upside down.
+            case TrackPieceKind::Loop:
+                PlaceGravityBlend(parent, at, 2 * Mathf::PI * piece.radius, true, 2 * piece.radius + 6);
+                break;
+            case TrackPieceKind::WallRide:
+                PlaceSteerHelper(parent, at, piece.length, true, 14);
+                break;
+            default: break;
+        }
+    }
 }
 
 Flag* MakeFlag(Transform& parent) {

@@ -86,6 +86,12 @@ CarVolumeTriggerGravityBlend* PlaceGravityBlend(eng::Transform& parent, const Tr
 CarVolumeTriggerSteerHelper* PlaceSteerHelper(eng::Transform& parent, const TrackMarker& at, float length,
                                               bool active, float height = 8);
 
+// The helpers a level's pieces call for, placed from its description: in Track mode a boost pad at
+// the start of a long first straight; gravity blending on round each loop; the steering helper on
+// along each wall ride. (Slow-downs into curves are the level's own choice: PlaceSlowdown.)
+void PlaceStuntVolumes(eng::Transform& levelRoot, const BuiltTrack& track, const TrackDescription& description,
+                       BrontixMode mode);
+
 // A hidden name flag for one car slot (the manager binds it to a car).
 Flag* MakeFlag(eng::Transform& parent);
 

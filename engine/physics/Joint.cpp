@@ -110,8 +110,7 @@ void WorldImpl::BuildJoints() {
         BodyRecord* b = j.connectedBody() ? j.connectedBody()->native() : nullptr;
         bool waiting = !a || (j.connectedBody() && !b) || (a && !a->inWorld) || (b && !b->inWorld);
         if (waiting || a != rec.a || b != rec.b) {
-            if (rec.constraint) world->removeConstraint(rec.constraint.get());
-            rec.constraint.reset();
+            DropConstraint(rec);
             rec.a = a;
             rec.b = b;
             rec.rebuild = true;
@@ -144,8 +143,7 @@ void WorldImpl::UpdateJointFrames(JointRecord& rec) {
 void WorldImpl::BuildJoint(JointRecord& rec) {
     rec.rebuild = false;
     rec.framesDirty = false;
-    if (rec.constraint) world->removeConstraint(rec.constraint.get());
-    rec.constraint.reset();
+    DropConstraint(rec);
     Joint& j = *rec.joint;
     btTransform poseA = rec.a->ObjectPose();
     btQuaternion rotA = poseA.getRotation();
@@ -221,9 +219,30 @@ void WorldImpl::BuildJoint(JointRecord& rec) {
     // impact of its body's neighbour cannot pull the limb out of its socket for a step.
     if (cfg) c->setOverrideNumSolverIterations(30);
     world->addConstraint(c.get(), !j.enableCollision());
+    if (!j.enableCollision() && rec.b) {
+        // The pair found before the joint existed goes now; the pair filter keeps it out from here on.
+        btBroadphaseProxy* pa = rec.a->body->getBroadphaseHandle();
+        btBroadphaseProxy* pb = rec.b->body->getBroadphaseHandle();
+        if (pa && pb) world->getPairCache()->removeOverlappingPair(pa, pb, &dispatcher);
+        rec.pairDropped = true;
+    }
     rec.constraint = std::move(c);
     rec.a->body->activate(true);
     if (rec.b) rec.b->body->activate(true);
+}
+
+void WorldImpl::DropConstraint(JointRecord& rec) {
+    if (!rec.constraint) return;
+    world->removeConstraint(rec.constraint.get());
+    rec.constraint.reset();
+    if (!rec.pairDropped) return;
+    rec.pairDropped = false;
+    // Free to collide again: give the broadphase the pair back while the two still overlap.
+    if (!rec.a || !rec.b || !rec.a->inWorld || !rec.b->inWorld) return;
+    btBroadphaseProxy* pa = rec.a->body->getBroadphaseHandle();
+    btBroadphaseProxy* pb = rec.b->body->getBroadphaseHandle();
+    if (pa && pb && TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax))
+        world->getPairCache()->addOverlappingPair(pa, pb);
 }
 
 void WorldImpl::ApplyDrives(float h) {

@@ -82,6 +82,8 @@ bool WorldImpl::ObjectsMayInteract(const btCollisionObject* a, const btCollision
         else if (o->getUserIndex() == kOwnerCollider) p.single = static_cast<ColliderRecord*>(o->getUserPointer());
         return p;
     };
+    // Bodies joined with their collisions off would only be turned away by the dispatcher every step.
+    if (!a->checkCollideWith(b) || !b->checkCollideWith(a)) return false;
     Parts pa = parts(a), pb = parts(b);
     for (size_t i = 0; i < pa.size(); ++i)
         for (size_t j = 0; j < pb.size(); ++j)
@@ -185,8 +187,9 @@ void WorldImpl::CollectEvents() {
                     EventKind exit) {
         for (auto& [key, t] : now) {
             EventKind kind = before.count(key) ? stay : enter;
-            events.push_back({kind, t.a, t.b, t.forA});
-            events.push_back({kind, t.b, t.a, t.forB});
+            // The pair keeps only its colliders for next step's diff, so the messages take the rest.
+            events.push_back({kind, t.a, t.b, std::move(t.forA)});
+            events.push_back({kind, t.b, t.a, std::move(t.forB)});
         }
         for (auto& [key, t] : before) {
             if (now.count(key)) continue;
@@ -212,20 +215,25 @@ void WorldImpl::CollectEvents() {
 
 void WorldImpl::DispatchEvents() {
     if (events.empty()) return;
-    auto pending = std::move(events);
-    events.clear();
+    // The two buffers trade places, so neither is allocated again step after step.
+    std::vector<Event> pending;
+    pending.swap(dispatching);
+    pending.swap(events);
+    std::vector<Ref<SceneObject>> targets;
+    std::vector<Ref<Component>> comps;
     for (auto& e : pending) {
         Collider* self = e.self.Get();
         Collider* other = e.other.Get();
         // A handler may have destroyed or disabled either side meanwhile.
         if (!self || !other || !self->native() || !other->native()) continue;
-        std::vector<Ref<SceneObject>> targets{Ref<SceneObject>(&self->sceneObject())};
+        targets.clear();
+        targets.emplace_back(&self->sceneObject());
         if (Rigidbody* rb = self->attachedRigidbody(); rb && &rb->sceneObject() != &self->sceneObject())
             targets.emplace_back(&rb->sceneObject());
         for (auto& target : targets) {
             SceneObject* o = target.Get();
             if (!o || !o->activeInHierarchy()) continue;
-            std::vector<Ref<Component>> comps;
+            comps.clear();
             for (auto& c : o->components()) comps.emplace_back(c.get());
             for (auto& ref : comps) {
                 Component* c = ref.Get();
@@ -243,6 +251,8 @@ void WorldImpl::DispatchEvents() {
             }
         }
     }
+    pending.clear();
+    dispatching.swap(pending);
 }
 
 }  // namespace eng::detail

@@ -143,6 +143,7 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
         if (j->a == rec || j->b == rec) {
             if (j->constraint) world->removeConstraint(j->constraint.get());
             j->constraint.reset();
+            j->pairDropped = false;
             j->a = j->b = nullptr;
             j->rebuild = true;
         }
@@ -207,7 +208,7 @@ void WorldImpl::AddJoint(Joint& j) {
 void WorldImpl::RemoveJoint(Joint& j) {
     JointRecord* rec = j.native();
     if (!rec) return;
-    if (rec->constraint) world->removeConstraint(rec->constraint.get());
+    DropConstraint(*rec);
     j.SetNative(nullptr);
     EraseRecord(joints, rec);
 }
@@ -670,17 +671,18 @@ void WorldImpl::Step(float dt) {
 }
 
 void WorldImpl::WriteBack() {
-    std::vector<BodyRecord*> moved;
+    std::vector<std::pair<int, BodyRecord*>>& moved = movedScratch;
+    moved.clear();
     for (auto& up : bodies) {
         BodyRecord& rec = *up;
         bool targeted = rec.hasTargetPos || rec.hasTargetRot;
         rec.hasTargetPos = rec.hasTargetRot = false;
-        if (rec.rb->isKinematic() ? targeted : rec.body->isActive()) moved.push_back(&rec);
+        if (rec.rb->isKinematic() ? targeted : rec.body->isActive()) moved.emplace_back(Depth(rec.rb->transform()), &rec);
     }
     // Parents before children, so a child's world pose is written last.
-    std::stable_sort(moved.begin(), moved.end(),
-                     [](BodyRecord* a, BodyRecord* b) { return Depth(a->rb->transform()) < Depth(b->rb->transform()); });
-    for (BodyRecord* rec : moved) {
+    std::stable_sort(moved.begin(), moved.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& entry : moved) {
+        BodyRecord* rec = entry.second;
         btTransform pose = rec->ObjectPose();
         rec->rb->transform().SetPositionAndRotation(ToEng(pose.getOrigin()), ToEng(pose.getRotation()));
     }

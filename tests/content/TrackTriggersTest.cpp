@@ -8,6 +8,8 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "game/modes/triggers/CarBoosterPlantform.hpp"
 #include "game/modes/triggers/CarVolumeCheckPoint.hpp"
+#include "game/modes/triggers/CarVolumeTriggerGravityBlend.hpp"
+#include "game/modes/triggers/CarVolumeTriggerSteerHelper.hpp"
 #include "game/modes/triggers/CarVolumeWin.hpp"
 #include "game/modes/triggers/FalloutPlane.hpp"
 #include "game/modes/triggers/Flag.hpp"
@@ -87,6 +89,38 @@ TEST(TrackTriggers, SinglePiecesAlongThePath) {
     Flag* flag = content::MakeFlag(root->transform());
     EXPECT_FALSE(flag->sceneObject().activeSelf()) << "a flag waits hidden for its car";
     EXPECT_NE(flag->playerName.Get(), nullptr);
+}
+
+// From the pieces: a push onto the long first straight (Track mode only), path gravity round the
+// loop, the steering helper on the wall.
+TEST(TrackTriggers, StuntVolumesFollowThePieces) {
+    test::Runtime rt;
+    auto* root = SceneObject::Create("Level");
+    content::TrackDescription d;
+    d.pieces = {{.kind = TrackPieceKind::Straight, .length = 40},
+                {.kind = TrackPieceKind::Straight, .length = 80},
+                {.kind = TrackPieceKind::CurveLeft, .angle = 90, .radius = 45},
+                {.kind = TrackPieceKind::CurveRight, .angle = 60, .radius = 80},
+                {.kind = TrackPieceKind::Loop, .radius = 12},
+                {.kind = TrackPieceKind::WallRide, .length = 60, .angle = 50},
+                {.kind = TrackPieceKind::Finish, .length = 30}};
+    content::BuiltTrack track = content::BuildTrack(d, &root->transform());
+    content::PlaceStuntVolumes(root->transform(), track, d, BrontixMode::Track);
+
+    auto pads = root->GetComponentsInChildren<CarBoosterPlantform>();
+    ASSERT_EQ(pads.size(), 1u);
+    EXPECT_NEAR(Vec3::Distance(pads[0]->transform().position(), track.start.position), 50, 1.5f);
+    auto gravity = root->GetComponentsInChildren<CarVolumeTriggerGravityBlend>();
+    ASSERT_EQ(gravity.size(), 1u);
+    EXPECT_TRUE(gravity[0]->active);
+    auto steer = root->GetComponentsInChildren<CarVolumeTriggerSteerHelper>();
+    ASSERT_EQ(steer.size(), 1u);
+    EXPECT_TRUE(steer[0]->active);
+
+    auto* ramp = SceneObject::Create("Ramp Level");
+    content::BuiltTrack rampTrack = content::BuildTrack(d, &ramp->transform());
+    content::PlaceStuntVolumes(ramp->transform(), rampTrack, d, BrontixMode::Ramp);
+    EXPECT_TRUE(ramp->GetComponentsInChildren<CarBoosterPlantform>().empty()) << "Ramp jumps get no push";
 }
 
 }  // namespace

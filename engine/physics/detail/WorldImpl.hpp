@@ -88,6 +88,7 @@ struct JointRecord {
     BodyRecord* b = nullptr;  // null: the world
     bool rebuild = true;
     bool framesDirty = false;
+    bool pairDropped = false;  // the two bodies' broadphase pair was taken out for this joint
     btMatrix3x3 basisA;       // joint frame in A's object frame
     btMatrix3x3 basisB;       // in B's object frame, or world
     btQuaternion restRelative;  // inverse(B) * A when built
@@ -155,6 +156,7 @@ struct WorldImpl {
     void SyncTriggers();
     void BuildJoints();
     void BuildJoint(JointRecord& rec);
+    void DropConstraint(JointRecord& rec);
     void UpdateJointFrames(JointRecord& rec);
     void ApplyDrives(float dt);
     void SimulateWheels(float dt);
@@ -205,6 +207,7 @@ struct WorldImpl {
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<JointRecord>> joints;
     std::vector<Ref<WheelCollider>> wheels;
+    std::vector<std::pair<int, BodyRecord*>> movedScratch;  // WriteBack's list, kept between steps
     bool attachDirty = false;
     bool buildDirty = false;
     bool stepping = false;
@@ -229,6 +232,7 @@ struct WorldImpl {
         Collision collision;
     };
     std::vector<Event> events;
+    std::vector<Event> dispatching;  // spare buffer for the events being sent
     void DropPairsOf(int instanceId);
 };
 

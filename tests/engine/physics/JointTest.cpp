@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Runtime.hpp"
 #include "engine/math/Quat.hpp"
 #include "engine/physics/Joint.hpp"
 #include "tests/engine/physics/PhysicsScene.hpp"
@@ -129,6 +130,27 @@ TEST(JointTest, JointWaitsForItsBodiesAndLeavesWithThem) {
     a->sceneObject().SetActive(false);
     rt.Steps(40);  // B falls free
     EXPECT_LT(bObj->transform().position().y, 4.f);
+}
+
+TEST(JointTest, JoinedBodiesCollideOnlyWhenAllowedOrOnceTheJointIsGone) {
+    for (bool enableCollision : {false, true}) {
+        test::Runtime rt;
+        Rigidbody* a = test::DynamicBox("A", Vector3(0, 5, 0), Vector3(1));
+        a->SetIsKinematic(true);
+        Rigidbody* b = test::DynamicBox("B", Vector3(0.6f, 5, 0), Vector3(1));
+        b->SetUseGravity(false);
+        auto* log = b->sceneObject().AddComponent<test::PhysicsLog>();
+        auto* joint = b->sceneObject().AddComponent<ConfigurableJoint>();
+        joint->SetConnectedBody(a);
+        joint->SetEnableCollision(enableCollision);
+        rt.Steps(10);
+        EXPECT_EQ(log->Count("CollisionEnter", "A") > 0, enableCollision) << "collision " << enableCollision;
+        // Without the joint the two overlap as any two bodies do, though neither moved meanwhile.
+        DestroyImmediate(joint);
+        rt.Steps(10);
+        EXPECT_GT(log->Count("CollisionEnter", "A") + log->Count("CollisionStay", "A"), 0)
+            << "collision " << enableCollision;
+    }
 }
 
 }  // namespace
