@@ -72,11 +72,11 @@ AppOptions ParseOptions(int argc, char** argv) {
             if (auto v = value(i, "--key-hold")) {
                 AppOptions::KeyHold k;
                 char key[8] = {};
-                bool ok = std::sscanf(v->c_str(), "%7[A-Za-z],%d,%d", key, &k.from, &k.to) == 3 && k.from >= 0 &&
+                bool ok = std::sscanf(v->c_str(), "%7[A-Za-z0-9],%d,%d", key, &k.from, &k.to) == 3 && k.from >= 0 &&
                           k.to > k.from;
                 bool space = std::strcmp(key, "Space") == 0;
                 if (!ok || (std::strlen(key) != 1 && !space))
-                    o.error = "--key-hold needs KEY,FROM,TO (a letter or Space)";
+                    o.error = "--key-hold needs KEY,FROM,TO (a letter, a digit or Space)";
                 else {
                     k.letter = space ? ' ' : static_cast<char>(key[0] >= 'a' ? key[0] - 'a' + 'A' : key[0]);
                     o.keyHolds.push_back(k);

@@ -77,8 +77,9 @@ public:
     explicit KeyHolds(const std::vector<AppOptions::KeyHold>& holds) : holds_(holds) {}
     void Frame(int frame) {
         for (const auto& h : holds_) {
-            auto key = h.letter == ' ' ? eng::KeyCode::Space
-                                       : static_cast<eng::KeyCode>(static_cast<int>(eng::KeyCode::A) + (h.letter - 'A'));
+            auto key = h.letter == ' '   ? eng::KeyCode::Space
+                       : h.letter <= '9' ? static_cast<eng::KeyCode>(static_cast<int>(eng::KeyCode::Alpha0) + (h.letter - '0'))
+                                         : static_cast<eng::KeyCode>(static_cast<int>(eng::KeyCode::A) + (h.letter - 'A'));
             if (frame == h.from) driver_.KeyDown(key);
             if (frame == h.to) driver_.KeyUp(key);
         }

@@ -19,7 +19,11 @@
 #include "game/character/TPSCamera.hpp"
 #include "game/modes/TrackIntroUIController.hpp"
 #include "game/modes/TrackTransitionUIController.hpp"
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "game/character/TPSConfig.hpp"
+#include "game/foundation/audio/AudioMaster.hpp"
+#include "game/foundation/audio/SFXClipVariant.hpp"
 #include "game/foundation/config/TrackDataManager.hpp"
 #include "game/foundation/config/GameLayers.hpp"
 #include "game/modes/TrackGamePlay.hpp"
@@ -121,7 +125,19 @@ void Build(Scene&) {
     sceneContent.CreateCamera();
     if (auto* data = Resources::Load<TrackDataManager>("TrackDataManager")) FillTrackLevelLists(*data);
     TrackGamePlay::content = &sceneContent;
-    SceneObject::Create("TrackGamePlay")->AddComponent<TrackGamePlay>();
+    // The level music: looped on the Music group, handed to the manager before it wakes.
+    auto* musicObject = SceneObject::Create("Music");
+    auto* source = musicObject->AddComponent<AudioSource>();
+    source->loop = true;
+    source->volume = 0.8f;
+    source->outputAudioMixerGroup = AudioMaster::GetInstance().GetAudioMixerGroup(AudioGroup::Music);
+    auto* music = musicObject->AddComponent<SFXClipVariant>();
+    music->audioSource = source;
+    if (auto* clip = Resources::Load<AudioClip>("music_track")) music->audioClips.push_back(clip);
+    auto* manager = SceneObject::Create("TrackGamePlay");
+    manager->SetActive(false);
+    manager->AddComponent<TrackGamePlay>()->sfxMusic = music;
+    manager->SetActive(true);
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ void AddCarInteraction(SceneObject& car, const CarSpec& s) {
     Transform& ik = points->transform();
     // The handle of the door opened about 45 degrees: the hand drags the door out to it.
     const float reach = doorLength * 0.85f * 0.7071f;
-    points->hip_Target = Point("Hip Target", ik, {seatX, 0.12f, -s.length * 0.06f});
+    points->hip_Target = Point("Hip Target", ik, {seatX, -0.08f, -s.length * 0.06f});
     points->armLeft_Target = Point("Arm Left Target", ik, {-halfWidth - reach - 0.05f, 0.3f, hingeZ - reach});
     points->armLeft_Hint = Point("Arm Left Hint", ik, {-halfWidth - 1.0f, 0.2f, hingeZ - doorLength - 0.2f});
     points->armRight_Target = Point("Arm Right Target", ik, {seatX + 0.18f, 0.55f, hingeZ - 0.3f});

@@ -232,6 +232,13 @@ void CarInteractor::OnEnterCarDoneEvent() {
     // flagged off for the restart, and the car never gets off the line. Start it from cold.
     car->KillEngine();
     car->EnableEngineControl();
+    StartRoutine(FreezeSeatedPose());
+}
+
+// The clip event comes before this frame's IK pass: bake once the IK has pulled the body into the seat.
+Routine CarInteractor::FreezeSeatedPose() {
+    co_await WaitEndOfFrame();
+    if (!isAttachedToCar) co_return;
     if (auto* a = animator.Get()) a->SetEnabled(false);
     if (auto* driver = ikDriver.Get()) driver->SetEnabled(false);
     if (auto* copies = staticSkinnedRenderer.Get()) copies->SetActive(true, true);

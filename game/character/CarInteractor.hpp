@@ -75,6 +75,7 @@ public:
     void OnExitCarDoneEvent();
 
 private:
+    eng::Routine FreezeSeatedPose();
     void ShowHat(bool show);
     void BindEventReceiver();
 };

@@ -20,7 +20,9 @@
 #include "engine/anim/Animator.hpp"
 #include "game/character/TPSConfig.hpp"
 #include "game/character/TPSUIController.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "game/foundation/audio/AudioMaster.hpp"
+#include "game/foundation/audio/SFXClipVariant.hpp"
 #include "game/foundation/config/FlagsData.hpp"
 #include "game/foundation/config/SceneIndex.hpp"
 #include "game/foundation/config/TrackCommonData.hpp"
@@ -77,6 +79,8 @@ void TrackGamePlay::Awake() {
     KVD_Settings::Instance().controllerType = KVD_Settings::ControllerType::Mobile;
     if (!trackManager) trackManager = eng::Resources::Load<TrackDataManager>("TrackDataManager");
     if (!carAIConfig) carAIConfig = &CarAIConfig::Default();
+    if (auto* music = sfxMusic.Get())
+        if (auto* source = music->audioSource.Get()) musicVolume = source->volume;
     TrackLevelGlobalEvent::isFreeMode = false;
     winToken_ = TrackLevelGlobalEvent::OnWin.Add([this] { OnWin(); });
     loseToken_ = TrackLevelGlobalEvent::OnLose.Add([this] { OnLose(); });
@@ -171,6 +175,17 @@ void TrackGamePlay::LoadLevel() {
         const eng::Vector3 from = ground->transform().position() + eng::Vector3(0, 10, 0);
         if (ground->Raycast(eng::Ray(from, eng::Vector3(0, -1, 0)), hit, 100)) landingHeight = hit.point.y;
     }
+
+    // The level's music rises from silence over 5 s; each load plays the next clip.
+    if (auto* music = sfxMusic.Get())
+        if (auto* source = music->audioSource.Get()) {
+            source->volume = 0;
+            eng::Tween::To([source] { return source->volume; }, [source](float v) { source->volume = v; }, musicVolume, 5)
+                .SetTarget(*source);
+            const int clip = UserData::current ? UserData::current->tempData.musicTrackIndex : 0;
+            music->Play(clip);
+            if (UserData::current) UserData::current->tempData.musicTrackIndex = clip + 1;
+        }
 
     if (auto* hud = DrivingHud()) hud->Hide();
     if (auto* hud = WalkingHud()) hud->Hide();
@@ -370,6 +385,9 @@ void TrackGamePlay::SetCarAICheckpoint(KVD_CarController& car, eng::Behaviour* c
 }
 
 void TrackGamePlay::OnIntroComplete() {
+    // A choice made during the fly-through (keys, the automated player) stands.
+    if (phase != Phase::Choosing) return;
+    StartSelectingCharacter();
     // The select view of the first character until the choice.
     if (auto* camera = eng::Camera::main()) {
         eng::Vector3 position;

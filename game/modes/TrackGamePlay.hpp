@@ -30,6 +30,7 @@ class TPSController;
 class TPSUIController;
 class CarVolumeCheckPoint;
 class Flag;
+class SFXClipVariant;
 class TrackCommonData;
 class TrackDataManager;
 
@@ -78,6 +79,8 @@ public:
     eng::Ref<KVDUIController> kvdHud;          // found in the scene when left unset
     eng::Ref<BaseUIController> playUIController, pauseUIController;
     std::vector<eng::Ref<Flag>> flags;  // one per car slot
+    eng::Ref<SFXClipVariant> sfxMusic;
+    float musicVolume = 1;              // the music source's volume at creation
 
     // Level state.
     Phase phase = Phase::Choosing;

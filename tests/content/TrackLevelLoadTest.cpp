@@ -10,7 +10,9 @@
 #include "engine/core/Templates.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "game/foundation/audio/AudioMaster.hpp"
+#include "game/foundation/audio/SFXClipVariant.hpp"
 #include "engine/math/Quat.hpp"
 #include "engine/math/Vector.hpp"
 #include "engine/physics/BoxCollider.hpp"
@@ -151,6 +153,19 @@ TEST_F(TrackLevelLoad, PairsCarsWithSlotsAndReportsTheStart) {
     EXPECT_EQ(starts[0]["duration"], "0");
     EXPECT_EQ(starts[0]["mode"], "_career");
     EXPECT_EQ(UserData::current->tempData.startLevelCount, 1);
+
+    // The music: the next clip, rising from silence over 5 s.
+    auto* music = gp->sfxMusic.Get();
+    ASSERT_NE(music, nullptr);
+    AudioSource* source = music->audioSource.Get();
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(UserData::current->tempData.musicTrackIndex, 1);
+    EXPECT_LT(source->volume, gp->musicVolume * 0.1f);
+    rt.Steps(150, 1.0 / 60);
+    EXPECT_GT(source->volume, gp->musicVolume * 0.2f);
+    EXPECT_LT(source->volume, gp->musicVolume * 0.8f);
+    rt.Steps(180, 1.0 / 60);
+    EXPECT_FLOAT_EQ(source->volume, gp->musicVolume);
 }
 
 // The finish reports the attempt's duration from the level's load, not from start-up, and only once.

@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/math/Vector.hpp"
+#include "engine/render/Camera.hpp"
 #include "game/foundation/events/TrackLevelGlobalEvent.hpp"
 #include "game/modes/TrackGamePlay.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
@@ -29,7 +30,7 @@ std::vector<LevelCase> EveryLevel() {
     return all;
 }
 
-class TrackPlay : public ::testing::TestWithParam<LevelCase> {
+class TrackPlay : public ::testing::Test {
 protected:
     void TearDown() override {
         TrackGamePlay::autoplay = false;
@@ -47,9 +48,11 @@ protected:
     long frame_ = 0;
 };
 
+class TrackLevelPlay : public TrackPlay, public ::testing::WithParamInterface<LevelCase> {};
+
 // The automated player of every level: it chooses a character, walks to a car, gets in and drives
 // the path at full gas to the finish; the win comes once, and in Track mode the rivals race too.
-TEST_P(TrackPlay, AutomatedPlayerReachesTheFinish) {
+TEST_P(TrackLevelPlay, AutomatedPlayerReachesTheFinish) {
     const LevelCase c = GetParam();
     content::RegisterScenes();
     content::Install();
@@ -83,7 +86,30 @@ TEST_P(TrackPlay, AutomatedPlayerReachesTheFinish) {
     else EXPECT_EQ(racing, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, TrackPlay, ::testing::ValuesIn(EveryLevel()), [](const auto& info) {
+// Without the automated player the level opens with its fly-through, which ends facing the first
+// character, ready for the choice.
+TEST_F(TrackPlay, TheIntroEndsAtTheFirstCharactersSelectView) {
+    content::RegisterScenes();
+    content::Install();
+    rt.runtime().LoadScene("Track");
+    Frame();
+    auto* gp = FindFirstObjectOfType<TrackGamePlay>();
+    ASSERT_NE(gp, nullptr);
+    ASSERT_EQ(gp->characters.size(), 4u);
+    Vector3 position;
+    Quaternion rotation;
+    gp->GetCameraTransformationSelectCharacter(0, position, rotation);
+    auto atSelectView = [&] {
+        auto* camera = Camera::main();
+        return camera && Vec3::Distance(camera->transform().position(), position) < 0.01f;
+    };
+    for (int i = 0; i < 60 * 60 && !atSelectView(); ++i) Frame();
+    EXPECT_TRUE(atSelectView());
+    EXPECT_EQ(gp->phase, TrackGamePlay::Phase::Choosing);
+    for (auto& c : gp->characters) EXPECT_TRUE(c->activeInHierarchy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TrackLevelPlay, ::testing::ValuesIn(EveryLevel()), [](const auto& info) {
     return std::string(info.param.mode == BrontixMode::Ramp ? "Ramp" : "Track") + std::to_string(info.param.index + 1);
 });
 
