@@ -167,9 +167,10 @@ SceneObject* Volume(const std::string& name, Transform& parent, const TrackMarke
 }
 
 // Red and white bands from just before every curve to its end hold a car at a speed it can take the
-// curve at.
-void PlaceSlowdowns(Transform& root, const TrackLevelDescription& d, const BuiltTrack& track) {
+// curve at; on Track levels, bands before a jump and along a spiral keep the car from overshooting.
+void PlaceSlowdowns(Transform& root, const TrackLevelDescription& d, const BuiltTrack& track, bool trackMode) {
     constexpr float kBand = 15;
+    constexpr float kJumpCap = 30, kSpiralCap = 20;
     float along = 0;
     for (size_t i = 0; i < d.track.pieces.size() && i < track.pieces.size(); ++i) {
         const TrackPiece& piece = d.track.pieces[i];
@@ -182,6 +183,11 @@ void PlaceSlowdowns(Transform& root, const TrackLevelDescription& d, const Built
                 PlaceSlowdown(root, MarkerAlong(track, at, at < along ? d.track.pieces[i - 1].width : piece.width),
                               kBand, cap);
         }
+        if (trackMode && piece.kind == K::Jump && i > 0 && along > 40)
+            PlaceSlowdown(root, MarkerAlong(track, along - 25, d.track.pieces[i - 1].width), kBand, kJumpCap);
+        if (trackMode && piece.kind == K::Spiral)
+            for (float at = along; at < along + length - kBand * 0.5f; at += kBand)
+                PlaceSlowdown(root, MarkerAlong(track, at, piece.width), kBand, kSpiralCap);
         along += length;
     }
 }
@@ -329,7 +335,7 @@ TrackLevel* BuildTrackLevel(BrontixMode mode, int index, SceneObject& rootObject
         level->completeTrigger =
             PlaceRampCompleteTrigger(root->transform(), RampFinish(d, track), RampDeckLength(d, track));
     else level->landingPlatform = PlaceLandingPlatform(root->transform(), track.finish);
-    PlaceSlowdowns(root->transform(), d, track);
+    PlaceSlowdowns(root->transform(), d, track, !ramp);
     PlaceStuntVolumes(root->transform(), track, d.track, mode);
     SceneObject* fallout = PlaceFalloutGroup(root->transform(), track);
     fallout->SetActive(false);
