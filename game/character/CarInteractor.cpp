@@ -31,13 +31,6 @@ using namespace eng;
 
 namespace {
 
-// A camera rig is on when its object is active and its behaviour enabled.
-void SetRigOn(Behaviour* rig, bool on) {
-    if (!rig) return;
-    rig->sceneObject().SetActive(on);
-    rig->SetEnabled(on);
-}
-
 // The box of the car's first main renderer, in the car's own frame.
 bool CarFootprint(const KVD_CarController& car, Bounds& out) {
     auto* keeper = car.GetComponent<CarVisualKeeper>();
@@ -278,9 +271,9 @@ bool CarInteractor::ExitCar() {
     if (walker) walker->ForceActiveRagdoll();
 
     const Vector3 velocity = car->rigid.Get() ? car->rigid->velocity() : Vector3(0.f);
-    SetRigOn(CameraHandleManager::kvdCamera.Get(), false);
+    CameraHandleManager::SetRigOn(CameraHandleManager::kvdCamera.Get(), false);
     if (TPSCamera* tps = CameraHandleManager::tpsCamera.Get()) {
-        SetRigOn(tps, true);
+        CameraHandleManager::SetRigOn(tps, true);
         tps->Blend(Vec3::Normalized(velocity), cameraBlendDuration);
     }
     StartRoutine(ApplyToRagdoll(velocity * jumpOutForwardShare - r * jumpOutSideSpeed));
@@ -340,9 +333,9 @@ Routine CarInteractor::ExitCarDelay() {
         a->SetEnabled(true);
         a->SetFloat("Speed", 0);
     }
-    SetRigOn(CameraHandleManager::kvdCamera.Get(), false);
+    CameraHandleManager::SetRigOn(CameraHandleManager::kvdCamera.Get(), false);
     if (TPSCamera* tps = CameraHandleManager::tpsCamera.Get(); tps && carTransform.Get()) {
-        SetRigOn(tps, true);
+        CameraHandleManager::SetRigOn(tps, true);
         tps->Blend(Vec3::Normalized(carTransform->right() - Vector3(0, 1, 0) * 0.5f), cameraBlendDuration);
     }
     TriggerAnimationExitCar();

@@ -39,12 +39,6 @@ using namespace eng;
 
 namespace {
 
-void SetRigOn(Behaviour* rig, bool on) {
-    if (!rig) return;
-    rig->sceneObject().SetActive(on);
-    rig->SetEnabled(on);
-}
-
 // The walker's keys on a desktop (W/A/S/D on top of the joystick, E to get in): read after the
 // walking HUD and before the walker in every frame.
 class TrackWalkInput : public Behaviour {
@@ -172,8 +166,8 @@ void TrackGamePlay::StartSelectingCharacter() {
         hud->ResetInput();
         hud->Hide();
     }
-    SetRigOn(CameraHandleManager::tpsCamera.Get(), false);
-    SetRigOn(CameraHandleManager::kvdCamera.Get(), false);
+    CameraHandleManager::SetRigOn(CameraHandleManager::tpsCamera.Get(), false);
+    CameraHandleManager::SetRigOn(CameraHandleManager::kvdCamera.Get(), false);
     for (auto& c : characters)
         if (auto* o = c.Get()) o->SetActive(true);
     phase = Phase::Choosing;
@@ -255,7 +249,7 @@ void TrackGamePlay::ChooseCharacter(int index) {
     hands->interactor = interactor;
 
     if (camera) {
-        SetRigOn(camera, true);
+        CameraHandleManager::SetRigOn(camera, true);
         camera->target = config->cameraLookTarget;
         camera->ResetState();
         camera->Blend(Vec3::Normalized(chosen->transform().forward() + Vector3(0, -1, 0) * 0.5f), 0);
@@ -331,10 +325,10 @@ void TrackGamePlay::OnGetNitroCompleted() {
 
 void TrackGamePlay::OnInteractorEnterCar(CarInteractor* interactor, KVD_CarController* car) {
     if (!car) return;
-    SetRigOn(CameraHandleManager::tpsCamera.Get(), false);
+    CameraHandleManager::SetRigOn(CameraHandleManager::tpsCamera.Get(), false);
     if (content) content->StartDriving(*car);
     if (auto* chase = CameraHandleManager::kvdCamera.Get()) {
-        SetRigOn(chase, true);
+        CameraHandleManager::SetRigOn(chase, true);
         chase->SetTarget(car);
         chase->Blend(1.5f);
     }

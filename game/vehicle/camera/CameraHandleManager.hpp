@@ -1,5 +1,7 @@
 #pragma once
+#include "engine/core/Behaviour.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/SceneObject.hpp"
 #include "engine/render/Camera.hpp"
 
 class KVDCamera;
@@ -10,4 +12,11 @@ struct CameraHandleManager {
     static inline eng::Ref<KVDCamera> kvdCamera;
     static inline eng::Ref<TPSCamera> tpsCamera;
     static inline eng::Ref<eng::Camera> camera;
+
+    // A camera rig is on when its object is active and its behaviour enabled.
+    static void SetRigOn(eng::Behaviour* rig, bool on) {
+        if (!rig) return;
+        rig->sceneObject().SetActive(on);
+        rig->SetEnabled(on);
+    }
 };
