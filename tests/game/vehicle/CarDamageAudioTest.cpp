@@ -23,14 +23,6 @@ using namespace eng;
 
 namespace {
 
-AudioClip* Tone(const char* name) {
-    if (auto* c = Resources::Load<AudioClip>(name)) return c;
-    auto clip = AudioClip::Create(name, 22050, 1, 22050);
-    std::vector<float> pcm(22050, 0.1f);
-    clip->SetData(pcm, 0);
-    return static_cast<AudioClip*>(Runtime::Current().resources().Add(name, std::move(clip)));
-}
-
 Transform* Child(Transform& root, const char* path) { return root.Find(path); }
 
 // A car with sounds and damage, and a front panel whose vertices sit at the contact point, 0.25 m
@@ -42,7 +34,7 @@ struct Damage : ::testing::Test {
     void SetUp() override {
         templateMesh->SetVertices({{0, 0, 0}, {0, 0, -0.25f}, {0, 0, -0.6f}});
         auto& s = KVD_Settings::Instance();
-        s.crashClips = {Tone("test_crash")};
+        s.crashClips = {vehicletest::ToneClip("test_crash")};
         sdk::haptics::Haptics::ResetForTests();
         Prefs::SetInt("Haptic", 1);
     }
@@ -219,9 +211,9 @@ TEST(CarSound, EngineLoopsFollowTheRevsDropAtTheUpShiftAndFallSilentAfterKillEng
     test::Runtime rt;
     vehicletest::Ground();
     KVD_CarController* car = vehicletest::MakeCar({0, 0.55f, 0}, false);
-    car->engineClipOn = Tone("on");
-    car->engineClipOff = Tone("off");
-    car->engineClipIdle = Tone("idle");
+    car->engineClipOn = vehicletest::ToneClip("on");
+    car->engineClipOff = vehicletest::ToneClip("off");
+    car->engineClipIdle = vehicletest::ToneClip("idle");
     car->sceneObject().AddComponent<KVD_CarDamageAudio>();
     car->sceneObject().SetActive(true);
     for (const char* name : {"Engine Sound On AudioSource", "Engine Sound Off AudioSource",

@@ -21,14 +21,6 @@ using namespace eng;
 
 namespace {
 
-AudioClip* Clip(const char* name) {
-    if (auto* c = Resources::Load<AudioClip>(name)) return c;
-    auto clip = AudioClip::Create(name, 22050, 1, 22050);
-    std::vector<float> pcm(22050, 0.1f);
-    clip->SetData(pcm, 0);
-    return static_cast<AudioClip*>(Runtime::Current().resources().Add(name, std::move(clip)));
-}
-
 MeshRenderer* Painted(const char* name, Transform& parent, int slots) {
     auto* o = SceneObject::Create(name, &parent);
     o->AddComponent<MeshFilter>()->sharedMesh = std::make_shared<Mesh>();
@@ -62,9 +54,9 @@ struct Explosion : ::testing::Test {
     void SetUp() override {
         vehicletest::Ground();
         car = vehicletest::MakeCar({0, 0.55f, 0}, false);
-        car->engineClipOn = Clip("on");
-        car->engineClipOff = Clip("off");
-        car->engineClipIdle = Clip("idle");
+        car->engineClipOn = vehicletest::ToneClip("on");
+        car->engineClipOff = vehicletest::ToneClip("off");
+        car->engineClipIdle = vehicletest::ToneClip("idle");
         car->sceneObject().AddComponent<KVD_CarDamageAudio>();
         auto* keeper = car->sceneObject().AddComponent<CarVisualKeeper>();
         Transform& root = car->transform();
@@ -87,7 +79,7 @@ struct Explosion : ::testing::Test {
         explosion->target = car;
         explosion->material = burnt;
         auto* sfx = child->AddComponent<AudioSource>();
-        sfx->clip = Clip("boom");
+        sfx->clip = vehicletest::ToneClip("boom");
         sfx->playOnAwake = false;
         explosion->sfx = sfx;
         explosion->explosionFXs.emplace_back(Fx("Fire", child->transform()));

@@ -1,7 +1,11 @@
 #pragma once
 // A bare car for the vehicle tests: a 1,300 kg body on four wheels, no content needed.
 #include <cmath>
+#include <vector>
 
+#include "engine/audio/AudioClip.hpp"
+#include "engine/core/Resources.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -11,6 +15,15 @@
 #include "tests/support/TestRuntime.hpp"
 
 namespace vehicletest {
+
+// A one-second steady tone under `name`, made once per runtime.
+inline eng::AudioClip* ToneClip(const char* name) {
+    if (auto* c = eng::Resources::Load<eng::AudioClip>(name)) return c;
+    auto clip = eng::AudioClip::Create(name, 22050, 1, 22050);
+    std::vector<float> pcm(22050, 0.1f);
+    clip->SetData(pcm, 0);
+    return static_cast<eng::AudioClip*>(eng::Runtime::Current().resources().Add(name, std::move(clip)));
+}
 
 inline eng::SceneObject* Ground(float size = 400, eng::PhysicMaterialRef material = nullptr) {
     auto* o = eng::SceneObject::Create("Ground");

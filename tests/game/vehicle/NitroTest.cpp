@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "game/vehicle/TurboController.hpp"
+#include "tests/game/vehicle/CarFixture.hpp"
 #include "tests/support/TestRuntime.hpp"
 
 using namespace eng;
@@ -37,10 +38,7 @@ struct Nitro : ::testing::Test {
         turbo->particleFXs.emplace_back(fx);
         sound = child->AddComponent<AudioSource>();
         sound->playOnAwake = false;
-        auto clip = AudioClip::Create("hiss", 22050, 1, 22050);
-        std::vector<float> pcm(22050, 0.1f);
-        clip->SetData(pcm, 0);
-        sound->clip = static_cast<AudioClip*>(Runtime::Current().resources().Add("hiss", std::move(clip)));
+        sound->clip = vehicletest::ToneClip("hiss");
         sound->loop = true;
         turbo->audioSource = sound;
         turbo->SetTarget(body);
