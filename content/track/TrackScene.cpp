@@ -3,6 +3,7 @@
 #include "content/characters/CharacterAnimations.hpp"
 #include "content/characters/CharacterCameraRig.hpp"
 #include "content/characters/WalkingHud.hpp"
+#include "content/track/TrackAutoPlayer.hpp"
 #include "content/track/TrackLevels.hpp"
 #include "content/track/TrackSceneUi.hpp"
 #include "content/vehicle/DrivingRig.hpp"
@@ -98,9 +99,7 @@ public:
         KVD_Settings::Instance().controllerType = KVD_Settings::ControllerType::Mobile;
         KVDUIController::playMode = TrackGamePlay::gameMode;
         BuildChaseCamera(&car);
-        KVDUIController* hud = BuildDrivingHud(&car);
-        // The automated player holds the gas button, as a thumb would.
-        if (hud && TrackGamePlay::autoplay) hud->PressGas(true);
+        BuildDrivingHud(&car);
     }
 
     TPSCamera* BuildCharacterCamera() override {
@@ -138,6 +137,7 @@ void Build(Scene&) {
     manager->SetActive(false);
     manager->AddComponent<TrackGamePlay>()->sfxMusic = music;
     manager->SetActive(true);
+    if (TrackGamePlay::autoplay) SceneObject::Create("TrackAutoPlayer")->AddComponent<TrackAutoPlayer>();
 }
 
 }  // namespace
