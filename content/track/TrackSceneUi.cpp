@@ -5,7 +5,12 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Selectable.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Slider.hpp"
+#include "game/modes/SCRUIController.hpp"
 #include "game/modes/TrackIntroUIController.hpp"
+#include "game/modes/TrackPauseUIController.hpp"
+#include "game/modes/TrackPlayUIController.hpp"
 #include "game/modes/TrackTransitionUIController.hpp"
 
 namespace content {
@@ -22,24 +27,127 @@ SceneObject* ScreenCanvas(const char* name, int order) {
 }
 }  // namespace
 
+// A button that calls `step` on the screen while the screen lives.
+template <class UI>
+void OnClick(Button* button, UI* ui, void (UI::*step)()) {
+    Ref<UI> self(ui);
+    button->onClick.Add([self, step] {
+        if (auto* u = self.Get()) (u->*step)();
+    });
+}
+
 TrackIntroUIController* BuildTrackIntroUI() {
     SceneObject* o = ScreenCanvas("TrackIntroUI", 20);
-    auto* rt = Element("SkipButton", o->transform(), {1, 1}, {-170, -90}, {260, 110});
-    auto* image = rt->sceneObject().AddComponent<Image>();
-    image->color = Color(0.1f, 0.1f, 0.12f, 0.7f);
-    auto* button = rt->sceneObject().AddComponent<Button>();
-    auto* label = Element("Label", rt->transform(), {0.5f, 0.5f}, {0, 0}, {260, 110});
-    auto* text = label->sceneObject().AddComponent<Text>();
-    text->text = "SKIP";
-    text->fontSize = 48;
-    text->alignment = TextAnchor::MiddleCenter;
-    text->color = Color::white;
-    text->raycastTarget = false;
+    auto* button = TextButton("SkipButton", o->transform(), {1, 1}, {-170, -90}, {260, 110},
+                              Color(0.1f, 0.1f, 0.12f, 0.7f), "SKIP");
     auto* ui = o->AddComponent<TrackIntroUIController>();
-    Ref<TrackIntroUIController> self(ui);
-    button->onClick.Add([self] {
-        if (auto* u = self.Get()) u->Skip();
-    });
+    OnClick(button, ui, &TrackIntroUIController::Skip);
+    o->SetActive(false);
+    return ui;
+}
+
+SCRUIController* BuildCharacterCarousel() {
+    SceneObject* o = ScreenCanvas("SCRUI", 15);
+    Transform& root = o->transform();
+    const Color pad(0.1f, 0.1f, 0.12f, 0.7f);
+    auto* prev = TextButton("PrevButton", root, {0, 0.5f}, {150, 0}, {180, 220}, pad, "<", 110);
+    auto* next = TextButton("NextButton", root, {1, 0.5f}, {-150, 0}, {180, 220}, pad, ">", 110);
+    auto* choose = TextButton("ChooseButton", root, {0.5f, 0}, {0, 130}, {460, 140}, Color(0.1f, 0.55f, 0.2f, 0.9f),
+                              "CHOOSE", 64);
+    auto* home = TextButton("HomeButton", root, {0, 1}, {160, -90}, {240, 110}, pad, "HOME");
+    auto* ui = o->AddComponent<SCRUIController>();
+    ui->buttonPrev = prev->sceneObject().GetComponent<Image>();
+    ui->buttonNext = next->sceneObject().GetComponent<Image>();
+    OnClick(prev, ui, &SCRUIController::Prev);
+    OnClick(next, ui, &SCRUIController::Next);
+    OnClick(choose, ui, &SCRUIController::Choose);
+    OnClick(home, ui, &SCRUIController::BackHome);
+    o->SetActive(false);
+    return ui;
+}
+
+namespace {
+Slider* ProgressMarker(const char* name, Transform& bar, Color color, float width) {
+    auto* rt = Element(name, bar, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetSizeDelta({0, 0});
+    auto* handle = Element("Handle", rt->transform(), {0, 0.5f}, {0, 0}, {width, 0});
+    auto* image = handle->sceneObject().AddComponent<Image>();
+    image->color = color;
+    image->raycastTarget = false;
+    auto* slider = rt->sceneObject().AddComponent<Slider>();
+    slider->handleRect = handle;
+    slider->interactable = false;
+    slider->SetValueWithoutNotify(0);
+    rt->sceneObject().SetActive(false);
+    return slider;
+}
+}  // namespace
+
+TrackPlayUIController* BuildTrackPlayUI(int carSlots) {
+    SceneObject* o = ScreenCanvas("TrackPlayUI", 12);
+    auto* group = o->AddComponent<CanvasGroup>();
+    Transform& root = o->transform();
+    const Color pad(0.1f, 0.1f, 0.12f, 0.7f);
+    auto* pause = TextButton("PauseButton", root, {0, 1}, {110, -90}, {140, 110}, pad, "II", 56);
+    auto* reset = TextButton("ResetButton", root, {0, 1}, {290, -90}, {180, 110}, pad, "RESET", 40);
+    auto* count = Element("ResetCount", root, {0, 1}, {440, -90}, {120, 110})->sceneObject().AddComponent<Text>();
+    count->fontSize = 44;
+    count->alignment = TextAnchor::MiddleLeft;
+    count->color = Color::white;
+    count->raycastTarget = false;
+
+    auto* notice = Element("CheckPointNotice", root, {0.5f, 1}, {0, -230}, {700, 100});
+    auto* noticeText = notice->sceneObject().AddComponent<Text>();
+    noticeText->text = "CHECKPOINT";
+    noticeText->fontSize = 64;
+    noticeText->alignment = TextAnchor::MiddleCenter;
+    noticeText->color = Color(1, 0.9f, 0.2f, 1);
+    noticeText->raycastTarget = false;
+    auto* noticeGroup = notice->sceneObject().AddComponent<CanvasGroup>();
+    notice->sceneObject().SetActive(false);
+
+    auto* bar = Element("ProgressBar", root, {0.5f, 1}, {0, -70}, {900, 18});
+    auto* barImage = bar->sceneObject().AddComponent<Image>();
+    barImage->color = Color(1, 1, 1, 0.35f);
+    barImage->raycastTarget = false;
+    bar->sceneObject().SetActive(false);
+
+    auto* ui = o->AddComponent<TrackPlayUIController>();
+    ui->canvasGroup = group;
+    ui->checkPointCanvasGroup = noticeGroup;
+    ui->textResetCount = count;
+    ui->backButton = &reset->sceneObject();
+    ui->progressBarBackground = &bar->sceneObject();
+    // One marker per car along the bar; the player's is drawn last, on top.
+    for (int i = 0; i < carSlots; ++i)
+        ui->raceProgressSliderList.push_back(ProgressMarker("RivalProgress", bar->transform(), Color(0.8f, 0.8f, 0.85f, 1), 14));
+    ui->playerProgressSlider = ProgressMarker("PlayerProgress", bar->transform(), Color(1, 0.85f, 0.1f, 1), 26);
+    OnClick(pause, ui, &TrackPlayUIController::Pause);
+    OnClick(reset, ui, &TrackPlayUIController::Replay);
+    o->SetActive(false);
+    return ui;
+}
+
+TrackPauseUIController* BuildTrackPauseUI() {
+    SceneObject* o = ScreenCanvas("TrackPauseUI", 30);
+    auto* dim = Element("Dim", o->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0});
+    dim->SetAnchors({0, 0}, {1, 1});
+    dim->SetSizeDelta({0, 0});
+    dim->sceneObject().AddComponent<Image>()->color = Color(0, 0, 0, 0.6f);
+    auto* title = Element("Title", o->transform(), {0.5f, 0.5f}, {0, 250}, {800, 140})->sceneObject().AddComponent<Text>();
+    title->text = "PAUSED";
+    title->fontSize = 96;
+    title->alignment = TextAnchor::MiddleCenter;
+    title->color = Color::white;
+    title->raycastTarget = false;
+    auto* resume = TextButton("ContinueButton", o->transform(), {0.5f, 0.5f}, {0, 40}, {520, 150},
+                              Color(0.1f, 0.55f, 0.2f, 0.95f), "CONTINUE", 64);
+    auto* home = TextButton("HomeButton", o->transform(), {0.5f, 0.5f}, {0, -160}, {520, 130},
+                            Color(0.2f, 0.2f, 0.25f, 0.95f), "HOME", 56);
+    auto* ui = o->AddComponent<TrackPauseUIController>();
+    OnClick(resume, ui, &TrackPauseUIController::Continue);
+    OnClick(home, ui, &TrackPauseUIController::BackHome);
     o->SetActive(false);
     return ui;
 }
