@@ -5,6 +5,12 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Selectable.hpp"
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/render/Sprite.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Slider.hpp"
 #include "game/modes/SCRUIController.hpp"
@@ -46,12 +52,42 @@ TrackIntroUIController* BuildTrackIntroUI() {
     return ui;
 }
 
+namespace {
+// A white arrow head pointing right (or left), soft at its edges; the carousel dims it by alpha.
+std::shared_ptr<Sprite> Arrow(bool left) {
+    const int n = 96;
+    auto tex = std::make_shared<Texture2D>(n, n);
+    std::vector<Color32> px(size_t(n * n));
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
+            const float along = left ? 1 - u : u;
+            // Inside when the distance from the centre line is below the narrowing half-width.
+            const float inside = (1 - along) * 0.5f - std::fabs(v - 0.5f);
+            const float a = std::clamp(inside * n * 0.7f, 0.f, 1.f) * (along > 0.08f ? 1.f : 0.f);
+            px[size_t(y * n + x)] = Color32{255, 255, 255, static_cast<uint8_t>(a * 255)};
+        }
+    tex->SetPixels32(px);
+    tex->Apply();
+    return Sprite::Create(tex);
+}
+
+Button* ArrowButton(const char* name, Transform& parent, Vector2 anchor, Vector2 position, bool left) {
+    auto* rt = Element(name, parent, anchor, position, {150, 200});
+    auto* image = rt->sceneObject().AddComponent<Image>();
+    image->sprite = Arrow(left);
+    auto* button = rt->sceneObject().AddComponent<Button>();
+    button->targetGraphic = image;
+    return button;
+}
+}  // namespace
+
 SCRUIController* BuildCharacterCarousel() {
     SceneObject* o = ScreenCanvas("SCRUI", 15);
     Transform& root = o->transform();
     const Color pad(0.1f, 0.1f, 0.12f, 0.7f);
-    auto* prev = TextButton("PrevButton", root, {0, 0.5f}, {150, 0}, {180, 220}, pad, "<", 110);
-    auto* next = TextButton("NextButton", root, {1, 0.5f}, {-150, 0}, {180, 220}, pad, ">", 110);
+    auto* prev = ArrowButton("PrevButton", root, {0, 0.5f}, {140, 0}, true);
+    auto* next = ArrowButton("NextButton", root, {1, 0.5f}, {-140, 0}, false);
     auto* choose = TextButton("ChooseButton", root, {0.5f, 0}, {0, 130}, {460, 140}, Color(0.1f, 0.55f, 0.2f, 0.9f),
                               "CHOOSE", 64);
     auto* home = TextButton("HomeButton", root, {0, 1}, {160, -90}, {240, 110}, pad, "HOME");
