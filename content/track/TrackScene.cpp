@@ -6,6 +6,7 @@
 #include "content/track/TrackLevels.hpp"
 #include "content/track/TrackSceneUi.hpp"
 #include "content/track/TrackTriggers.hpp"
+#include "content/vehicle/CarInteractionContent.hpp"
 #include "content/vehicle/DrivingRig.hpp"
 #include "content/vehicle/VehicleContent.hpp"
 #include "engine/anim/Animator.hpp"
@@ -161,6 +162,7 @@ void Build(Scene&) {
     manager->SetActive(false);
     auto* gp = manager->AddComponent<TrackGamePlay>();
     gp->sfxMusic = music;
+    gp->volumeEnterCarPrefab = Templates::Find(kEnterCarVolumeTemplate);
     gp->camera = sceneContent.IntroCamera();
     gp->kvdCamera = chase;
     gp->tpsCamera = walker;

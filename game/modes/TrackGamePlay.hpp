@@ -28,6 +28,7 @@ class TrackPlayUIController;
 class UITutorialController;
 class KVD_CarController;
 class CarInteractor;
+class CharacterVolumeEnterCar;
 class KVDUIController;
 class RagdollController;
 class TPSCamera;
@@ -95,6 +96,7 @@ public:
     // The in-play HUD found in the scene at start; it shows the race progress.
     eng::Ref<TrackPlayUIController> trackPlayUIController;
     std::vector<eng::Ref<Flag>> flags;  // one per car slot
+    eng::Ref<eng::SceneObject> volumeEnterCarPrefab;  // the enter-car volume placed at each parked car
     eng::Ref<SFXClipVariant> sfxMusic;
     float musicVolume = 1;              // the music source's volume at creation
 
@@ -105,6 +107,7 @@ public:
     eng::Ref<TrackCommonData> trackCommonData;
     int resetRemainingCount = 0;
     std::vector<eng::Ref<KVD_CarController>> carControllers;  // by slot; empty where no car was placed
+    std::vector<eng::Ref<CharacterVolumeEnterCar>> enterCarVolumes;  // one per placed car, in slot order
     std::vector<eng::Ref<eng::SceneObject>> characters;
     eng::Ref<eng::SceneObject> character;            // the chosen one
     eng::Ref<KVD_CarController> currentCarController;
