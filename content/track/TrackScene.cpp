@@ -105,10 +105,9 @@ public:
         if (auto* cam = introCamera_.Get()) cam->SetActive(false);
         KVD_Settings::Instance().controllerType = KVD_Settings::ControllerType::Mobile;
         KVDUIController::playMode = TrackGamePlay::gameMode;
-        // The scene's chase rig follows this car. The automated runs get a rig made now, as their
-        // level runs were tuned with: a rig's body joining the physics world earlier shifts them.
+        // The scene's chase rig follows this car; a scene without one gets one now.
         KVDCamera* rig = CameraHandleManager::kvdCamera.Get();
-        if (!rig || TrackGamePlay::autoplay) rig = BuildChaseCamera(&car);
+        if (!rig) rig = BuildChaseCamera(&car);
         CameraHandleManager::SetRigOn(rig, true);
         rig->SetTarget(&car);
         rig->ResetState(rig->distance, rig->side, rig->height);
