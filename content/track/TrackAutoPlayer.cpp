@@ -17,7 +17,10 @@
 #include "game/character/TPSController.hpp"
 #include "game/character/TPSUIController.hpp"
 #include "game/foundation/events/TrackLevelGlobalEvent.hpp"
+#include "game/modes/LevelIntro.hpp"
+#include "game/modes/SCRUIController.hpp"
 #include "game/modes/TrackGamePlay.hpp"
+#include "game/modes/TrackIntroUIController.hpp"
 #include "game/vehicle/KVDUIController.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
 
@@ -41,14 +44,27 @@ void TrackAutoPlayer::Update() {
     TrackGamePlay* gp = gamePlay.Get();
     if (!gp) return;
     switch (gp->phase) {
-    case TrackGamePlay::Phase::Choosing:
-        // The carousel's choose on its first entry.
-        if (!gp->character && !gp->characters.empty()) gp->ChooseCharacter(0);
+    case TrackGamePlay::Phase::Choosing: {
+        // Skip the fly-through, then choose the carousel's first character.
+        TrackLevel* level = gp->trackLevelInstance.Get();
+        LevelIntro* intro = level ? level->levelIntro.Get() : nullptr;
+        if (intro && intro->introUI) Tap(intro->introUI->sceneObject(), "SkipButton");
+        if (SCRUIController* carousel = gp->scrUIController.Get(); carousel && carousel->currentIndex == 0)
+            Tap(carousel->sceneObject(), "ChooseButton");
         break;
+    }
     case TrackGamePlay::Phase::Walking: Walk(); break;
     case TrackGamePlay::Phase::Driving: Drive(); break;
     case TrackGamePlay::Phase::Done: break;
     }
+}
+
+// A tap on a screen's button, when the screen shows it.
+void TrackAutoPlayer::Tap(SceneObject& screen, std::string_view button) {
+    if (!screen.activeInHierarchy()) return;
+    Transform* t = screen.transform().Find(button);
+    if (!t || !t->sceneObject().activeInHierarchy()) return;
+    if (auto* b = t->sceneObject().GetComponent<Button>()) b->Press();
 }
 
 // The thumb on the joystick, pulled to (x, y) of the pad's radius.

@@ -111,6 +111,9 @@ TEST_P(TrackLevelPlay, AutomatedPlayerGetsInAndReachesTheFinish) {
 
     EntryWatch watch;
     bool hooked = false;
+    // The chase camera stays behind the car it follows; only walls (loops, tubes) may pull it in for
+    // moments, never the car itself or the level's volumes for the rest of the drive.
+    int driven = 0, closeFrames = 0;
     while (!TrackGamePlay::finished && frame_ < 180 * 60) {
         Frame();
         if (!hooked && gp->currentInteractor) {
@@ -122,6 +125,10 @@ TEST_P(TrackLevelPlay, AutomatedPlayerGetsInAndReachesTheFinish) {
             };
         }
         watch.Look(*gp);
+        KVD_CarController* car = gp->currentCarController.Get();
+        Camera* camera = Camera::main();
+        if (!car || !car->canControl || !camera || ++driven < 180) continue;
+        closeFrames += Vec3::Distance(camera->transform().position(), car->transform().position()) < 2.5f;
     }
     const bool done = TrackGamePlay::finished;
     for (int i = 0; i < 60; ++i) Frame();
@@ -155,6 +162,7 @@ TEST_P(TrackLevelPlay, AutomatedPlayerGetsInAndReachesTheFinish) {
         racing += rival->isAI && ai && ai->playerCarController.Get() == car &&
                   Vec3::Distance(rival->transform().position(), starts[slot]) > 50;
     }
+    EXPECT_LT(closeFrames * 10, driven) << closeFrames << " of " << driven << " frames with the camera in the car";
     if (c.mode == BrontixMode::Track) EXPECT_GE(racing, 3);
     else EXPECT_EQ(racing, 0);
 }
