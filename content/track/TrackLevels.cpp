@@ -139,7 +139,7 @@ std::vector<TrackLevelDescription> MakeRampLevels() {
               Sky({0.35f, 0.2f, 0.5f, 1}, {0.95f, 0.5f, 0.45f, 1}, {0.25f, 0.2f, 0.25f, 1}, {10, 100, 0})),
         Level("Ramp 4", {Straight(80), Tube(60, false), Straight(60), Ramp(40, 6), Straight(60), Jump(26, 16), Landing(55)},
               Sky({0.1f, 0.45f, 0.55f, 1}, {0.7f, 0.95f, 0.9f, 1}, {0.2f, 0.35f, 0.35f, 1}, {55, -120, 0})),
-        Level("Ramp 5", {Straight(100), Spiral(80, 12, 1, false), Straight(80), Jump(28, 18), Landing(60)},
+        Level("Ramp 5", {Straight(100), Spiral(80, 14, 1, false), Straight(80), Jump(28, 18), Landing(60)},
               Sky({0.05f, 0.05f, 0.2f, 1}, {0.45f, 0.25f, 0.55f, 1}, {0.1f, 0.05f, 0.15f, 1}, {5, 20, 0})),
     };
 }
