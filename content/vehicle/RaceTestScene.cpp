@@ -1,9 +1,12 @@
 #include "content/vehicle/RaceTestScene.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "content/track/TrackBuilder.hpp"
+#include "content/track/TrackLevels.hpp"
+#include "content/track/TrackTriggers.hpp"
 #include "content/vehicle/DriveTestScene.hpp"
 #include "content/vehicle/DrivingRig.hpp"
 #include "content/vehicle/VehicleMeshes.hpp"
@@ -20,6 +23,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
+#include "engine/spline/SplineComputer.hpp"
 #include "game/foundation/config/GameLayers.hpp"
 #include "game/vehicle/CarAIConfig.hpp"
 #include "game/vehicle/CarAIHandler.hpp"
@@ -28,6 +32,7 @@
 #include "game/vehicle/KVDUIController.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
 #include "game/vehicle/KVD_Settings.hpp"
+#include "game/vehicle/KVD_WheelCollider.hpp"
 #include "game/vehicle/camera/CameraHandleManager.hpp"
 
 namespace content {
@@ -35,6 +40,8 @@ namespace {
 using namespace eng;
 
 Ref<RaceTestGamePlay> raceTest;
+float kLoopCap = 27, kWallRideCap = 30, kJumpCap = 0;  // m/s
+float EnvF(const char* n, float d) { const char* e = std::getenv(n); return e ? float(std::atof(e)) : d; }
 
 // About 3.3 km: straights, curves both ways, two jumps, two loops, a wall ride, checkpoints.
 TrackDescription RaceTrack() {
@@ -64,6 +71,8 @@ TrackDescription RaceTrack() {
         {.kind = K::Loop, .radius = 12},
         {.kind = K::Straight, .length = 200},
         {.kind = K::Finish, .length = 40},
+        // Room past the line for the cars to brake to a stop.
+        {.kind = K::Straight, .length = 150},
     };
     return d;
 }
@@ -78,18 +87,53 @@ int NearestPoint(const std::vector<FollowPoint>& points, Vector3 at) {
     return best;
 }
 
-Collider* GroundBelow(Vector3 at, Vector3 up) {
-    RaycastHit hit;
-    if (Physics::Raycast(at + up * 2.f, -up, hit, 10.f, 1u << GameLayers::Track)) return hit.collider.Get();
-    return nullptr;
+// The track's colliders join the physics world only once the scene is up, so the grounds under
+// the start and the checkpoints are looked up on the first frame.
+TrackMarker MarkerAt(Vector3 position, Quaternion rotation) { return {position, rotation, 0.f, -1}; }
+
+// After the long straights the cars come at 150 km/h and more: a band before each loop and wall
+// ride brings them to a speed the piece holds them at (a loop of 12 m wants 90 km/h at its foot).
+void PlaceStuntSlowdowns(const BuiltTrack& track, const TrackDescription& d) {
+    constexpr float kBand = 15, kLead = 40;
+    for (size_t i = 0; i < d.pieces.size() && i < track.pieces.size(); ++i) {
+        const TrackPieceKind kind = d.pieces[i].kind;
+        if (kind == TrackPieceKind::Jump && kJumpCap > 0 && i > 0) {
+            auto* jp = track.pieces[i]->GetComponent<SplineComputer>();
+            const float at = float(NearestPoint(track.followPoints, jp->Evaluate(0).position));
+            PlaceSlowdown(track.root->transform(), MarkerAlong(track, at - EnvF("RT_JUMPLEAD", 12), d.pieces[i - 1].width), 10, kJumpCap);
+        }
+        if (kind != TrackPieceKind::Loop && kind != TrackPieceKind::WallRide) continue;
+        auto* path = track.pieces[i]->GetComponent<SplineComputer>();
+        if (!path || i == 0) continue;
+        // One follow point a metre: the index of the piece's first point is its distance along.
+        const float along = float(NearestPoint(track.followPoints, path->Evaluate(0).position));
+        PlaceSlowdown(track.root->transform(), MarkerAlong(track, along - kLead, d.pieces[i - 1].width), kBand,
+                      kind == TrackPieceKind::Loop ? kLoopCap : kWallRideCap);
+    }
 }
 
 void Build(Scene&) {
+    kLoopCap = EnvF("RT_LOOP", 27);
+    kWallRideCap = EnvF("RT_WALL", 30);
+    kJumpCap = EnvF("RT_JUMP", 0);
     auto* sun = SceneObject::Create("Sun");
     sun->transform().SetRotation(Quat::Euler(50, -30, 0));
     sun->AddComponent<Light>()->type = LightType::Directional;
 
-    BuiltTrack track = BuildTrack(RaceTrack());
+    TrackDescription description = RaceTrack();
+    for (auto& p : description.pieces) {
+        if (p.kind == TrackPieceKind::WallRide) { p.angle = EnvF("RT_WALLANGLE", p.angle); p.length = EnvF("RT_WALLLEN", p.length); }
+        if (p.kind == TrackPieceKind::Loop) { p.width = EnvF("RT_LOOPW", p.width); p.radius = EnvF("RT_LOOPR", p.radius); }
+        if (p.kind == TrackPieceKind::Jump) { p.pitch = EnvF("RT_PITCH", p.pitch); }
+        if (p.kind == TrackPieceKind::Landing) { p.width = EnvF("RT_LANDW", p.width); }
+    }
+    BuiltTrack track = BuildTrack(description);
+    // Slow-downs into the curves and before the jumps, gravity round the loops, steering help on
+    // the wall ride: what the Track levels place.
+    auto flag = [](const char* n) { const char* e = std::getenv(n); return e && *e == '1'; };
+    if (flag("RT_SLOW")) PlaceSlowdowns(track.root->transform(), description, track, BrontixMode::Track);
+    if (flag("RT_VOL")) PlaceStuntVolumes(track.root->transform(), track, description, BrontixMode::Track);
+    if (flag("RT_STUNT")) PlaceStuntSlowdowns(track, description);
     Log("RaceTest track " + std::to_string(int(track.length)) + " m, " + std::to_string(track.followPoints.size()) +
         " follow points");
 
@@ -104,7 +148,7 @@ void Build(Scene&) {
     const Vector3 startUp = track.start.rotation * Vector3(0, 1, 0);
     const Vector3 startForward = track.start.rotation * Vector3(0, 0, 1);
     const Vector3 startRight = track.start.rotation * Vector3(1, 0, 0);
-    play->landing = GroundBelow(track.start.position + startForward * 20.f, startUp);
+    play->landingMarker = MarkerAt(track.start.position + startForward * 20.f, track.start.rotation);
     // Two columns, 8 m apart in depth, behind a 30 m run-up from the start of the track.
     for (int i = 0; i < 6; ++i) {
         Vector3 at = track.start.position + startForward * (30.f - 8.f * float(i / 2)) +
@@ -113,7 +157,8 @@ void Build(Scene&) {
     }
     for (const TrackMarker& m : track.checkpoints) {
         const Vector3 up = m.rotation * Vector3(0, 1, 0);
-        play->checkPoints.push_back({m.position + up * 1.f, m.rotation, GroundBelow(m.position, up)});
+        play->checkPoints.push_back({m.position + up * 1.f, m.rotation, nullptr});
+        play->checkPointMarkers.push_back(m);
         play->checkPointIndex.push_back(NearestPoint(track.followPoints, m.position));
         // Tall enough that a car still settling from a landing passes through it.
         auto* volume = SceneObject::Create("Checkpoint Volume " + std::to_string(play->checkPoints.size()),
@@ -188,7 +233,6 @@ void Build(Scene&) {
     driver->startPosition = play->slots[0].position;
     driver->startRotation = play->slots[0].rotation;
     driver->drive = false;
-    play->playerDriver = driver;
     BuildChaseCamera(player);
     if (auto* cam = CameraHandleManager::camera.Get()) {
         cam->clearFlags = CameraClearFlags::SolidColor;
@@ -214,6 +258,37 @@ bool RaceTestGamePlay::GetCurrentCheckPoint(CarCheckPointPlace& place) const {
     return true;
 }
 
+void RaceTestGamePlay::Start() {
+    if (!landing) landing = GroundUnder(landingMarker);
+    for (size_t i = 0; i < checkPoints.size() && i < checkPointMarkers.size(); ++i)
+        if (!checkPoints[i].raycastCollider) checkPoints[i].raycastCollider = GroundUnder(checkPointMarkers[i]);
+}
+
+void RaceTestGamePlay::PutPlayerBack() {
+    auto* p = player.Get();
+    if (!p || !p->rigid) return;
+    CarCheckPointPlace place;
+    if (!GetCurrentCheckPoint(place)) place = {GetCarPosition(0), GetCarRotation(0), landing};
+    Transform& t = p->transform();
+    t.SetPositionAndRotation(place.position, place.rotation);
+    KVD_CarBuilder::AlignCarRotation(p->FrontLeftWheelCollider.Get(), p->RearLeftWheelCollider.Get(), t,
+                                     place.raycastCollider, place.rotation * Vector3(0, 0, 1), 100.f);
+    const Vector3 position = t.position();
+    const Quaternion rotation = t.rotation();
+    p->rigid->SetPosition(position);
+    p->rigid->SetRotation(rotation);
+    p->rigid->SetVelocity(Vector3(0.f));
+    p->rigid->SetAngularVelocity(Vector3(0.f));
+    p->speed = 0;
+    p->ResetWheels();
+    p->gravityTimeStep = KVD_CarController::standardGravityTimeStep;
+    p->isFollowingPath = true;
+    p->FindClosestPoint();
+    playerStuckTimer = 0;
+    ++playerRespawns;
+    Log("Player put back");
+}
+
 void RaceTestGamePlay::StartRace() {
     if (raceStarted) return;
     raceStarted = true;
@@ -236,16 +311,16 @@ void RaceTestGamePlay::Update() {
     if (!raceStarted && p->gasInput > 0) StartRace();
     if (!raceStarted) return;
     raceTime += Time::deltaTime();
-    if (p->rigid && p->rigid->position().y < fallOutY)
-        if (auto* driver = dynamic_cast<KeyboardCarDriver*>(playerDriver.Get())) {
-            driver->PutBackOnRoad();
-            p->isFollowingPath = true;
-            p->FindClosestPoint();
-        }
+    // The rivals' stuck rule, for the player's car too: a player who never gets on drags the
+    // rivals back with it, as they respawn at its checkpoint.
+    const CarAIConfig& config = CarAIConfig::Default();
+    const bool finished = !finishTimes.empty() && finishTimes[0] >= 0;
+    playerStuckTimer = finished || p->speed >= config.stuckSpeed ? 0.f : playerStuckTimer + Time::deltaTime();
+    if ((p->rigid && p->rigid->position().y < fallOutY) || playerStuckTimer >= config.stuckTime) PutPlayerBack();
     for (size_t i = 1; i < cars.size(); ++i) {
         auto* car = cars[i].Get();
         if (!car) continue;
-        if (car->rigid && car->rigid->position().y < fallOutY) car->RespawnAI();
+        if (finishTimes[i] < 0 && car->rigid && car->rigid->position().y < fallOutY) car->RespawnAI();
         if (car->isRespawnProgress) {
             ++respawns;
             car->isRespawnProgress = false;
@@ -261,6 +336,7 @@ void RaceTestGamePlay::Update() {
             // A rival stops past the line instead of driving off the end of the track.
             if (auto* ai = dynamic_cast<CarAIHandler*>(car->GetCarAIHandler()); ai && i > 0) {
                 ai->ResetCar();
+                car->brakeInput = 1;
                 car->handbrakeInput = 1;
             }
         }
@@ -287,10 +363,11 @@ bool RaceFrame(RaceTestGamePlay& race) {
     const bool finished = !race.finishTimes.empty() && race.finishTimes[0] >= 0;
     if (hud) {
         hud->PressGas(!finished);
+        hud->PressBrake(finished);
         hud->PressHandBrake(finished);
     } else if (auto* p = race.player.Get()) {
         p->gasInput = finished ? 0.f : 1.f;
-        p->handbrakeInput = finished ? 1.f : 0.f;
+        p->brakeInput = p->handbrakeInput = finished ? 1.f : 0.f;
     }
     bool running = false;
     for (float t : race.finishTimes) running = running || t < 0;
