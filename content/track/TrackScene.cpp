@@ -5,6 +5,7 @@
 #include "content/characters/WalkingHud.hpp"
 #include "content/track/TrackLevels.hpp"
 #include "content/track/TrackSceneUi.hpp"
+#include "content/vehicle/CarInteractionContent.hpp"
 #include "content/vehicle/DrivingRig.hpp"
 #include "content/vehicle/VehicleContent.hpp"
 #include "engine/anim/Animator.hpp"
@@ -136,7 +137,9 @@ void Build(Scene&) {
     if (auto* clip = Resources::Load<AudioClip>("music_track")) music->audioClips.push_back(clip);
     auto* manager = SceneObject::Create("TrackGamePlay");
     manager->SetActive(false);
-    manager->AddComponent<TrackGamePlay>()->sfxMusic = music;
+    auto* gameplay = manager->AddComponent<TrackGamePlay>();
+    gameplay->sfxMusic = music;
+    gameplay->volumeEnterCarPrefab = Templates::Find(kEnterCarVolumeTemplate);
     manager->SetActive(true);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Templates.hpp"
 #include "engine/math/Color.hpp"
 #include "engine/math/Quat.hpp"
 #include "engine/physics/BoxCollider.hpp"
@@ -106,16 +107,21 @@ void AddCarInteraction(SceneObject& car, const CarSpec& s) {
     points->spine_CloseDoor_Target = Point("Spine CloseDoor Target", ik, {seatX, 0.45f, -s.length * 0.06f},
                                            Quat::Euler(0, -25, 0));
     interactable->carIkPoints = points;
+}
 
-    // Around the whole car: standing anywhere next to it offers the enter button.
-    auto* volume = SceneObject::Create("EnterCar Volume", &root);
+SceneObject* BuildEnterCarVolumeTemplate() {
+    // One size for every car: the largest one with 1.5 m to spare on each side.
+    float width = 0, length = 0;
+    for (const CarSpec& s : CarSpecs()) width = std::max(width, s.width), length = std::max(length, s.length);
+    SceneObject* volume = Templates::Create(kEnterCarVolumeTemplate);
     volume->tag = "EnterCar";
     volume->layer = GameLayers::IgnoreRaycast;  // no car, camera or AI ray stops at it
-    volume->transform().SetLocalPosition({0, 0.4f, 0});
     auto* box = volume->AddComponent<BoxCollider>();
-    box->SetSize({s.width + 3.f, 2.5f, s.length + 3.f});
+    box->SetCenter({0, 0.4f, 0});
+    box->SetSize({width + 3.f, 2.5f, length + 3.f});
     box->SetIsTrigger(true);
-    volume->AddComponent<CharacterVolumeEnterCar>()->carInteractable = interactable;
+    volume->AddComponent<CharacterVolumeEnterCar>();
+    return volume;
 }
 
 }  // namespace content

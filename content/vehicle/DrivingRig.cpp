@@ -6,6 +6,7 @@
 #include "content/track/TrackMeshes.hpp"
 #include "content/UiElements.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/physics/Physics.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
 #include "engine/render/Camera.hpp"
@@ -17,6 +18,7 @@
 #include "engine/ui/PressRelay.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Selectable.hpp"
+#include "game/foundation/config/GameLayers.hpp"
 #include "game/vehicle/KVDUIController.hpp"
 #include "game/vehicle/KVDUIKeyboard.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
@@ -67,6 +69,11 @@ Button* ClickPad(const std::string& name, Transform& parent, Vector2 anchor, Vec
 KVDCamera* BuildChaseCamera(KVD_CarController* car) {
     auto* root = SceneObject::Create("KVDCamera");
     auto* pivot = SceneObject::Create("Pivot", &root->transform());
+    // The probe keeps the camera out of walls. The car it follows and the level's trigger volumes are
+    // no walls: pulled onto its own car's body the camera would stay inside it.
+    pivot->layer = GameLayers::Camera;
+    Physics::IgnoreLayerCollision(GameLayers::Camera, GameLayers::Vehicle);
+    Physics::IgnoreLayerCollision(GameLayers::Camera, GameLayers::IgnoreRaycast);
     auto* trigger = pivot->AddComponent<SphereCollider>();
     trigger->SetRadius(0.4f);
     trigger->SetIsTrigger(true);

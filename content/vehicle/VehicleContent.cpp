@@ -350,6 +350,7 @@ void InstallVehicleParts() {
     InstallEffects();
     for (const auto& w : kWheels) BuildWheelTemplate(w);
     BuildExplosion(nullptr);
+    BuildEnterCarVolumeTemplate();
 }
 
 SceneObject* BuildCarTemplate(int number) {

@@ -82,6 +82,7 @@ void EraseRecord(std::vector<std::unique_ptr<T>>& list, T* rec) {
 // ---------------------------------------------------------------- world
 
 WorldImpl::WorldImpl() {
+    triggerMeshOverlap.Register(dispatcher, config);
     world = std::make_unique<DynamicsWorld>(&dispatcher, &broadphase, &solver, &config, this);
     world->setGravity(ToBt(gravity));
     world->setForceUpdateAllAabbs(false);

@@ -18,6 +18,7 @@
 #include "engine/render/RenderSettings.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/anim/Animator.hpp"
+#include "game/character/CharacterVolumeEnterCar.hpp"
 #include "game/character/TPSConfig.hpp"
 #include "game/character/TPSUIController.hpp"
 #include "engine/audio/AudioSource.hpp"
@@ -30,6 +31,7 @@
 #include "game/foundation/events/TrackLevelGlobalEvent.hpp"
 #include "game/foundation/records/UserData.hpp"
 #include "game/foundation/ui/BaseUIController.hpp"
+#include "game/foundation/util/GameUtility.hpp"
 #include "game/foundation/util/ListExtension.hpp"
 #include "game/modes/CarSpinHandler.hpp"
 #include "game/modes/LevelIntro.hpp"
@@ -222,6 +224,17 @@ void TrackGamePlay::LoadLevel() {
             car->points = level->followPoints;
         }
         carControllers[slot] = car;
+        // The volume stays where the car is parked: riding on the car it would meet every trigger
+        // the car passes, the chase camera's among them.
+        if (auto* prefab = volumeEnterCarPrefab.Get()) {
+            const eng::Transform& at = car->transform();
+            eng::SceneObject* volume = eng::Instantiate(*prefab, at.position(), at.rotation());
+            volume->SetActive(true);
+            if (auto* enter = volume->GetComponent<CharacterVolumeEnterCar>()) {
+                enter->carInteractable = GameUtility::GetCarInteractable(*car);
+                enterCarVolumes.emplace_back(enter);
+            }
+        }
         // A scene that names no material keeps the car template's own.
         const eng::PhysicMaterialRef& material =
             gameMode == BrontixMode::Ramp ? rampModeVehicleMaterial : trackModeVehicleMaterial;
@@ -409,6 +422,9 @@ void TrackGamePlay::ClearLevel() {
         if (auto* c = car.Get()) eng::DestroyImmediate(&c->sceneObject());
     carControllers.clear();
     currentCarController = {};
+    for (auto& v : enterCarVolumes)
+        if (auto* volume = v.Get()) eng::DestroyImmediate(&volume->sceneObject());
+    enterCarVolumes.clear();
     if (auto* level = trackLevelInstance.Get()) eng::DestroyImmediate(&level->sceneObject());
     trackLevelInstance = {};
     trackCommonData = {};

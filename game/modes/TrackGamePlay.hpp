@@ -22,6 +22,7 @@ class BaseUIController;
 class CarAIConfig;
 class KVD_CarController;
 class CarInteractor;
+class CharacterVolumeEnterCar;
 class KVDUIController;
 class RagdollController;
 class TPSCamera;
@@ -79,6 +80,7 @@ public:
     eng::Ref<KVDUIController> kvdHud;          // found in the scene when left unset
     eng::Ref<BaseUIController> playUIController, pauseUIController;
     std::vector<eng::Ref<Flag>> flags;  // one per car slot
+    eng::Ref<eng::SceneObject> volumeEnterCarPrefab;  // the enter-car volume placed at each parked car
     eng::Ref<SFXClipVariant> sfxMusic;
     float musicVolume = 1;              // the music source's volume at creation
 
@@ -89,6 +91,7 @@ public:
     eng::Ref<TrackCommonData> trackCommonData;
     int resetRemainingCount = 0;
     std::vector<eng::Ref<KVD_CarController>> carControllers;  // by slot; empty where no car was placed
+    std::vector<eng::Ref<CharacterVolumeEnterCar>> enterCarVolumes;  // one per placed car, in slot order
     std::vector<eng::Ref<eng::SceneObject>> characters;
     eng::Ref<eng::SceneObject> character;            // the chosen one
     eng::Ref<KVD_CarController> currentCarController;

@@ -11,6 +11,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "game/character/CharacterVolumeEnterCar.hpp"
 #include "game/foundation/audio/AudioMaster.hpp"
 #include "game/foundation/audio/SFXClipVariant.hpp"
 #include "engine/math/Quat.hpp"
@@ -21,6 +22,7 @@
 #include "game/foundation/config/TrackDataManager.hpp"
 #include "game/foundation/events/TrackLevelGlobalEvent.hpp"
 #include "game/foundation/records/UserData.hpp"
+#include "game/foundation/util/GameUtility.hpp"
 #include "game/modes/CarSpinHandler.hpp"
 #include "game/modes/SpawnPositionPlatform.hpp"
 #include "game/modes/StartLanding.hpp"
@@ -143,6 +145,20 @@ TEST_F(TrackLevelLoad, PairsCarsWithSlotsAndReportsTheStart) {
         for (auto& c : keeper->meshColliders) EXPECT_EQ(c->sharedMaterial(), trackMaterial) << slot;
         EXPECT_NEAR(Vec3::Distance(car->transform().position(), gp->GetCarPosition(slot)), 0, 1.f) << slot;
     }
+    // An enter-car volume where each car is parked, for that car's door; none rides on a car.
+    ASSERT_EQ(gp->enterCarVolumes.size(), 4u);
+    const int placed[] = {0, 1, 3, 4};
+    for (size_t i = 0; i < 4; ++i) {
+        KVD_CarController* car = gp->carControllers[size_t(placed[i])].Get();
+        CharacterVolumeEnterCar* volume = gp->enterCarVolumes[i].Get();
+        ASSERT_NE(volume, nullptr) << i;
+        EXPECT_EQ(volume->carInteractable.Get(), GameUtility::GetCarInteractable(*car)) << i;
+        EXPECT_EQ(volume->transform().parent(), nullptr) << i;
+        EXPECT_NEAR(Vec3::Distance(volume->transform().position(), car->transform().position()), 0, 1.f) << i;
+        EXPECT_TRUE(volume->CompareTag("EnterCar"));
+    }
+    EXPECT_EQ(FindObjectsOfType<CharacterVolumeEnterCar>().size(), 4u);
+
     // One lane per slot, the empty one included.
     EXPECT_EQ(gp->latteralOffetAIList().size(), 5u);
 
@@ -215,6 +231,7 @@ TEST_F(TrackLevelLoad, ReplayLoadsTheLevelAgain) {
     EXPECT_EQ(first.Get(), nullptr);
     EXPECT_EQ(FindObjectsOfType<KVD_CarController>().size(), 4u);
     EXPECT_EQ(firstCar.Get(), nullptr);
+    EXPECT_EQ(FindObjectsOfType<CharacterVolumeEnterCar>().size(), 4u);
     EXPECT_NE(gp->carControllers[0].Get(), nullptr);
     EXPECT_FALSE(TrackLevelGlobalEvent::isReplayPressed);
     EXPECT_GT(gp->timeFromLastReplay, before);

@@ -68,7 +68,16 @@ TEST_P(TrackLevelPlay, AutomatedPlayerReachesTheFinish) {
     std::vector<Vector3> starts;
     for (auto& car : gp->carControllers) starts.push_back(car ? car->transform().position() : Vector3(0.f));
 
-    while (!TrackGamePlay::finished && frame_ < 180 * 60) Frame();
+    // The chase camera stays behind the car it follows; only walls (loops, tubes) may pull it in for
+    // moments, never the car itself or the level's volumes for the rest of the drive.
+    int driven = 0, closeFrames = 0;
+    while (!TrackGamePlay::finished && frame_ < 180 * 60) {
+        Frame();
+        KVD_CarController* car = gp->currentCarController.Get();
+        Camera* camera = Camera::main();
+        if (!car || !car->canControl || !camera || ++driven < 180) continue;
+        closeFrames += Vec3::Distance(camera->transform().position(), car->transform().position()) < 2.5f;
+    }
     const bool done = TrackGamePlay::finished;
     for (int i = 0; i < 60; ++i) Frame();
     TrackLevelGlobalEvent::OnWin.Remove(token);
@@ -82,6 +91,7 @@ TEST_P(TrackLevelPlay, AutomatedPlayerReachesTheFinish) {
         if (!car || car == gp->currentCarController.Get()) continue;
         racing += car->isAI && Vec3::Distance(car->transform().position(), starts[slot]) > 50;
     }
+    EXPECT_LT(closeFrames * 10, driven) << closeFrames << " of " << driven << " frames with the camera in the car";
     if (c.mode == BrontixMode::Track) EXPECT_GE(racing, 3);
     else EXPECT_EQ(racing, 0);
 }

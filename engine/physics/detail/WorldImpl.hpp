@@ -15,6 +15,7 @@
 #include "engine/physics/Collision.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
 #include "engine/physics/RaycastHit.hpp"
+#include "engine/physics/detail/TriggerMeshOverlap.hpp"
 
 namespace eng {
 class CharacterController;
@@ -196,6 +197,7 @@ struct WorldImpl {
     // --- Bullet
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
+    TriggerMeshOverlap triggerMeshOverlap;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     std::unique_ptr<DynamicsWorld> world;

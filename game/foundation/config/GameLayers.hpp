@@ -11,6 +11,7 @@ struct GameLayers {
     static constexpr int Water = 4;          // the sea and water volumes; ground for the walking character
     static constexpr int UI = 5;
     static constexpr int Track = 8;      // track pieces (ground for cars and the character)
+    static constexpr int Camera = 9;     // the chase camera's anti-clip probe: meets walls, not cars or volumes
     static constexpr int Ground = 10;    // terrain and flat ground around the tracks
     static constexpr int Vehicle = 11;   // car bodies and their colliders
     static constexpr int CarVolume = 20; // the AI lateral-offset rays hit these
@@ -22,7 +23,7 @@ struct GameLayers {
     };
     static constexpr Entry kNames[] = {
         {Default, "Default"}, {TransparentFX, "TransparentFX"}, {IgnoreRaycast, "Ignore Raycast"},
-        {Water, "Water"},     {UI, "UI"},                       {Track, "Track"},
+        {Water, "Water"},     {UI, "UI"},                       {Track, "Track"},     {Camera, "Camera"},
         {Ground, "Ground"},   {Vehicle, "Vehicle"},             {Depth, "Depth"},
         {CarVolume, "CarVolume"},
     };

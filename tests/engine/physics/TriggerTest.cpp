@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/math/Quat.hpp"
 #include "engine/physics/CapsuleCollider.hpp"
 #include "engine/physics/CharacterController.hpp"
+#include "engine/physics/MeshCollider.hpp"
+#include "engine/physics/PhysicsMesh.hpp"
 #include "tests/engine/physics/PhysicsScene.hpp"
 #include "tests/support/TestRuntime.hpp"
 
@@ -71,6 +74,62 @@ TEST(TriggerTest, StaticCollidersNeverTriggerEachOther) {
     test::StaticBox("Wall", Vector3(0), Vector3(1));
     rt.Steps(5);
     EXPECT_TRUE(volume->GetComponent<test::PhysicsLog>()->entries.empty());
+}
+
+// A static triangle-mesh slope rising along x, its surface at y = (x + 10) / 2.
+SceneObject* Slope() {
+    auto mesh = std::make_shared<PhysicsMesh>();
+    mesh->vertices = {Vector3(-10, 0, -10), Vector3(10, 10, -10), Vector3(10, 10, 10), Vector3(-10, 0, 10)};
+    mesh->triangles = {0, 2, 1, 0, 3, 2};
+    SceneObject* slope = SceneObject::Create("Slope");
+    slope->AddComponent<MeshCollider>()->SetSharedMesh(mesh);
+    return slope;
+}
+
+struct SlopeCase {
+    const char* name;
+    float height;  // of the box's path
+    float roll;    // degrees about the path
+    int enters;
+};
+class TriggerSlopeTest : public ::testing::TestWithParam<SlopeCase> {};
+
+// A trigger box riding on a body across a triangle mesh: inside the mesh's bounds is not enough.
+TEST_P(TriggerSlopeTest, BodyBorneBoxTriggersOnlyWhereItCutsTheSurface) {
+    test::Runtime rt;
+    Slope();
+    SceneObject* car = SceneObject::Create("Car");
+    car->transform().SetPositionAndRotation(Vector3(-8, GetParam().height, 0), Quat::Euler(GetParam().roll, 0, 0));
+    SceneObject* volume = SceneObject::Create("Volume", &car->transform());
+    auto* box = volume->AddComponent<BoxCollider>();
+    box->SetSize(Vector3(1, 1, 3));
+    box->SetIsTrigger(true);
+    auto* log = volume->AddComponent<test::PhysicsLog>();
+    Rigidbody* rb = car->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    for (int i = 0; i < 80; ++i) {
+        rb->MovePosition(rb->position() + Vector3(0.2f, 0, 0));
+        rt.Step();
+    }
+    ASSERT_GT(car->transform().position().x, 7.f);
+    EXPECT_EQ(log->Count("TriggerEnter", "Slope"), GetParam().enters);
+    EXPECT_EQ(log->Count("TriggerExit", "Slope"), GetParam().enters);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, TriggerSlopeTest,
+                         ::testing::Values(SlopeCase{"Through", 5.f, 0.f, 1}, SlopeCase{"JustAbove", 9.9f, 0.f, 0},
+                                           SlopeCase{"ThroughRolled", 5.f, 45.f, 1},
+                                           SlopeCase{"AboveRolled", 11.2f, 45.f, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TriggerTest, SolidBoxStillRestsOnATriangleMesh) {
+    test::Runtime rt;
+    Slope();
+    Rigidbody* rb = test::DynamicBox("Crate", Vector3(0, 8, 0), Vector3(1));
+    rt.Steps(120);
+    // Resting on or sliding down the slope, never through it.
+    Vector3 p = rb->position();
+    EXPECT_GT(p.y, (p.x + 10.f) / 2.f);
 }
 
 struct LeaveCase {
