@@ -1,7 +1,6 @@
 #include "content/vehicle/RaceTestScene.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "content/track/TrackBuilder.hpp"
@@ -28,6 +27,7 @@
 #include "game/vehicle/CarAIConfig.hpp"
 #include "game/vehicle/CarAIHandler.hpp"
 #include "game/vehicle/KVDCarFollowPath.hpp"
+#include "game/vehicle/LateralModifier.hpp"
 #include "game/vehicle/KVD_CarBuilder.hpp"
 #include "game/vehicle/KVDUIController.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
@@ -40,8 +40,6 @@ namespace {
 using namespace eng;
 
 Ref<RaceTestGamePlay> raceTest;
-float kLoopCap = 27, kWallRideCap = 30, kJumpCap = 0;  // m/s
-float EnvF(const char* n, float d) { const char* e = std::getenv(n); return e ? float(std::atof(e)) : d; }
 
 // About 3.3 km: straights, curves both ways, two jumps, two loops, a wall ride, checkpoints.
 TrackDescription RaceTrack() {
@@ -55,11 +53,11 @@ TrackDescription RaceTrack() {
         {.kind = K::Jump, .length = 12, .gap = 14, .pitch = 12},
         {.kind = K::Landing, .length = 60, .checkpoint = true},
         {.kind = K::Straight, .length = 150},
-        {.kind = K::Loop, .radius = 12},
+        {.kind = K::Loop, .width = 10, .radius = 12},
         {.kind = K::Straight, .length = 200, .checkpoint = true},
         {.kind = K::CurveRight, .angle = 90, .radius = 80, .bank = 10},
         {.kind = K::Straight, .length = 300},
-        {.kind = K::WallRide, .length = 80, .angle = 70},
+        {.kind = K::WallRide, .length = 100, .angle = 50},
         {.kind = K::Straight, .length = 200, .checkpoint = true},
         {.kind = K::CurveRight, .angle = 90, .radius = 80, .bank = 10},
         {.kind = K::Straight, .length = 250},
@@ -68,7 +66,7 @@ TrackDescription RaceTrack() {
         {.kind = K::Straight, .length = 200},
         {.kind = K::CurveLeft, .angle = 90, .radius = 100, .bank = 10},
         {.kind = K::Straight, .length = 300},
-        {.kind = K::Loop, .radius = 12},
+        {.kind = K::Loop, .width = 10, .radius = 12},
         {.kind = K::Straight, .length = 200},
         {.kind = K::Finish, .length = 40},
         // Room past the line for the cars to brake to a stop.
@@ -87,53 +85,72 @@ int NearestPoint(const std::vector<FollowPoint>& points, Vector3 at) {
     return best;
 }
 
-// The track's colliders join the physics world only once the scene is up, so the grounds under
-// the start and the checkpoints are looked up on the first frame.
+// The pose of follow point `index` (clamped), as a marker of a road `width` wide.
+TrackMarker PointMarker(const BuiltTrack& track, int index, float width) {
+    if (track.followPoints.empty()) return track.start;
+    const FollowPoint& p = track.followPoints[size_t(std::clamp(index, 0, int(track.followPoints.size()) - 1))];
+    return {p.position, p.rotation, width, -1};
+}
+
+// A trigger box across the road at a marker, standing on it, 2 m deep unless told.
+SceneObject* Gate(const std::string& name, const BuiltTrack& track, const TrackMarker& at, float depth = 2.f) {
+    auto* volume = SceneObject::Create(name, &track.root->transform());
+    volume->layer = GameLayers::Track;
+    volume->transform().SetPositionAndRotation(at.position + at.rotation * Vector3(0, 2.5f, 0), at.rotation);
+    auto* box = volume->AddComponent<BoxCollider>();
+    box->SetSize({std::max(at.width, 12.f) + 4.f, 5.f, depth});
+    box->SetIsTrigger(true);
+    return volume;
+}
+
 TrackMarker MarkerAt(Vector3 position, Quaternion rotation) { return {position, rotation, 0.f, -1}; }
 
-// After the long straights the cars come at 150 km/h and more: a band before each loop and wall
-// ride brings them to a speed the piece holds them at (a loop of 12 m wants 90 km/h at its foot).
-void PlaceStuntSlowdowns(const BuiltTrack& track, const TrackDescription& d) {
-    constexpr float kBand = 15, kLead = 40;
-    for (size_t i = 0; i < d.pieces.size() && i < track.pieces.size(); ++i) {
-        const TrackPieceKind kind = d.pieces[i].kind;
-        if (kind == TrackPieceKind::Jump && kJumpCap > 0 && i > 0) {
-            auto* jp = track.pieces[i]->GetComponent<SplineComputer>();
-            const float at = float(NearestPoint(track.followPoints, jp->Evaluate(0).position));
-            PlaceSlowdown(track.root->transform(), MarkerAlong(track, at - EnvF("RT_JUMPLEAD", 12), d.pieces[i - 1].width), 10, kJumpCap);
-        }
-        if (kind != TrackPieceKind::Loop && kind != TrackPieceKind::WallRide) continue;
+// Past the long straights the cars come at 150 km/h and more. Just before each jump, loop and
+// wall ride a band brings them to a speed the piece holds them at; further back a lane gate sends
+// the rivals down the middle of the loops and the wall ride, where an outer lane runs off the edge
+// (a lane changes by under a metre a second, so the gate stands well ahead).
+void PlaceStuntHelpers(const BuiltTrack& track, const TrackDescription& d) {
+    struct Helper {
+        TrackPieceKind kind;
+        int bandLead;  // metres before the piece (one follow point a metre)
+        float bandDepth, cap;  // m, m/s
+        bool lane;
+    };
+    constexpr Helper kHelpers[] = {
+        {TrackPieceKind::Jump, 12, 10, 25, false},
+        {TrackPieceKind::Loop, 20, 15, 27, true},
+        {TrackPieceKind::WallRide, 40, 15, 30, true},
+    };
+    constexpr int kLaneLead = 120;
+    constexpr float kLaneTime = 8;
+    for (size_t i = 1; i < d.pieces.size() && i < track.pieces.size(); ++i) {
         auto* path = track.pieces[i]->GetComponent<SplineComputer>();
-        if (!path || i == 0) continue;
-        // One follow point a metre: the index of the piece's first point is its distance along.
-        const float along = float(NearestPoint(track.followPoints, path->Evaluate(0).position));
-        PlaceSlowdown(track.root->transform(), MarkerAlong(track, along - kLead, d.pieces[i - 1].width), kBand,
-                      kind == TrackPieceKind::Loop ? kLoopCap : kWallRideCap);
+        if (!path) continue;
+        for (const Helper& h : kHelpers) {
+            if (d.pieces[i].kind != h.kind) continue;
+            const int start = NearestPoint(track.followPoints, path->Evaluate(0).position);
+            const float width = d.pieces[i - 1].width;
+            PlaceSlowdown(track.root->transform(), PointMarker(track, start - h.bandLead, width), h.bandDepth, h.cap);
+            if (!h.lane) continue;
+            auto* lane = Gate("Lane Volume", track, PointMarker(track, start - kLaneLead, width))->AddComponent<LateralModifier>();
+            lane->width = RoadWidth::Center;
+            lane->effectTime = kLaneTime;
+        }
     }
 }
 
 void Build(Scene&) {
-    kLoopCap = EnvF("RT_LOOP", 27);
-    kWallRideCap = EnvF("RT_WALL", 30);
-    kJumpCap = EnvF("RT_JUMP", 0);
     auto* sun = SceneObject::Create("Sun");
     sun->transform().SetRotation(Quat::Euler(50, -30, 0));
     sun->AddComponent<Light>()->type = LightType::Directional;
 
-    TrackDescription description = RaceTrack();
-    for (auto& p : description.pieces) {
-        if (p.kind == TrackPieceKind::WallRide) { p.angle = EnvF("RT_WALLANGLE", p.angle); p.length = EnvF("RT_WALLLEN", p.length); }
-        if (p.kind == TrackPieceKind::Loop) { p.width = EnvF("RT_LOOPW", p.width); p.radius = EnvF("RT_LOOPR", p.radius); }
-        if (p.kind == TrackPieceKind::Jump) { p.pitch = EnvF("RT_PITCH", p.pitch); }
-        if (p.kind == TrackPieceKind::Landing) { p.width = EnvF("RT_LANDW", p.width); }
-    }
+    const TrackDescription description = RaceTrack();
     BuiltTrack track = BuildTrack(description);
     // Slow-downs into the curves and before the jumps, gravity round the loops, steering help on
     // the wall ride: what the Track levels place.
-    auto flag = [](const char* n) { const char* e = std::getenv(n); return e && *e == '1'; };
-    if (flag("RT_SLOW")) PlaceSlowdowns(track.root->transform(), description, track, BrontixMode::Track);
-    if (flag("RT_VOL")) PlaceStuntVolumes(track.root->transform(), track, description, BrontixMode::Track);
-    if (flag("RT_STUNT")) PlaceStuntSlowdowns(track, description);
+    PlaceSlowdowns(track.root->transform(), description, track, BrontixMode::Track);
+    PlaceStuntVolumes(track.root->transform(), track, description, BrontixMode::Track);
+    PlaceStuntHelpers(track, description);
     Log("RaceTest track " + std::to_string(int(track.length)) + " m, " + std::to_string(track.followPoints.size()) +
         " follow points");
 
@@ -149,10 +166,12 @@ void Build(Scene&) {
     const Vector3 startForward = track.start.rotation * Vector3(0, 0, 1);
     const Vector3 startRight = track.start.rotation * Vector3(1, 0, 0);
     play->landingMarker = MarkerAt(track.start.position + startForward * 20.f, track.start.rotation);
-    // Two columns, 8 m apart in depth, behind a 30 m run-up from the start of the track.
+    // Rows of two, 8 m apart in depth, behind a 30 m run-up from the start of the track; each car
+    // stands in its own lane, so none has to cross another's to reach it.
     for (int i = 0; i < 6; ++i) {
-        Vector3 at = track.start.position + startForward * (30.f - 8.f * float(i / 2)) +
-                     startRight * (i % 2 ? 3.f : -3.f) + startUp * 1.f;
+        const float lane = play->lanes[size_t(i)];
+        Vector3 at = track.start.position + startForward * (30.f - 8.f * float(i / 2)) + startRight * lane +
+                     startUp * 1.f;
         play->slots.push_back({at, track.start.rotation});
     }
     for (const TrackMarker& m : track.checkpoints) {
@@ -161,13 +180,7 @@ void Build(Scene&) {
         play->checkPointMarkers.push_back(m);
         play->checkPointIndex.push_back(NearestPoint(track.followPoints, m.position));
         // Tall enough that a car still settling from a landing passes through it.
-        auto* volume = SceneObject::Create("Checkpoint Volume " + std::to_string(play->checkPoints.size()),
-                                           &track.root->transform());
-        volume->layer = GameLayers::Track;
-        volume->transform().SetPositionAndRotation(m.position + up * 2.5f, m.rotation);
-        auto* box = volume->AddComponent<BoxCollider>();
-        box->SetSize({m.width + 4.f, 5.f, 2.f});
-        box->SetIsTrigger(true);
+        SceneObject* volume = Gate("Checkpoint Volume " + std::to_string(play->checkPoints.size()), track, m);
         auto* checkPoint = volume->AddComponent<RaceTestCheckPoint>();
         checkPoint->number = int(play->checkPoints.size()) - 1;
         checkPoint->race = play;
@@ -176,14 +189,9 @@ void Build(Scene&) {
     // A follow volume past the start slots: a rival put back on its slot (no checkpoint yet) follows
     // the path again from there.
     {
-        auto* volume = SceneObject::Create("Follow Volume", &track.root->transform());
-        volume->layer = GameLayers::Track;
-        volume->transform().SetPositionAndRotation(track.start.position + startForward * 36.f + startUp * 2.5f,
-                                                   track.start.rotation);
-        auto* box = volume->AddComponent<BoxCollider>();
-        box->SetSize({track.start.width + 4.f, 5.f, 2.f});
-        box->SetIsTrigger(true);
-        auto* follow = volume->AddComponent<KVDCarFollowPath>();
+        TrackMarker at = track.start;
+        at.position += startForward * 36.f;
+        auto* follow = Gate("Follow Volume", track, at)->AddComponent<KVDCarFollowPath>();
         follow->maxLateralOffset = 4.5f;
         follow->ignorePlayer = true;
     }
@@ -259,6 +267,8 @@ bool RaceTestGamePlay::GetCurrentCheckPoint(CarCheckPointPlace& place) const {
 }
 
 void RaceTestGamePlay::Start() {
+    // The track's colliders join the physics world only once the scene is up, so the grounds under
+    // the start and the checkpoints are looked up now rather than in the build.
     if (!landing) landing = GroundUnder(landingMarker);
     for (size_t i = 0; i < checkPoints.size() && i < checkPointMarkers.size(); ++i)
         if (!checkPoints[i].raycastCollider) checkPoints[i].raycastCollider = GroundUnder(checkPointMarkers[i]);
