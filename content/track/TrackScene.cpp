@@ -5,6 +5,7 @@
 #include "content/characters/WalkingHud.hpp"
 #include "content/track/TrackLevels.hpp"
 #include "content/track/TrackSceneUi.hpp"
+#include "content/track/TrackTriggers.hpp"
 #include "content/vehicle/CarInteractionContent.hpp"
 #include "content/vehicle/DrivingRig.hpp"
 #include "content/vehicle/VehicleContent.hpp"
@@ -27,11 +28,17 @@
 #include "game/foundation/audio/SFXClipVariant.hpp"
 #include "game/foundation/config/TrackDataManager.hpp"
 #include "game/foundation/config/GameLayers.hpp"
+#include "game/frontend/UITutorialController.hpp"
+#include "game/modes/SCRUIController.hpp"
 #include "game/modes/TrackGamePlay.hpp"
+#include "game/modes/TrackPauseUIController.hpp"
+#include "game/modes/TrackPlayUIController.hpp"
+#include "game/modes/triggers/Flag.hpp"
 #include "game/vehicle/KVDUIController.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
 #include "game/vehicle/KVD_Settings.hpp"
 #include "game/vehicle/camera/CameraHandleManager.hpp"
+#include "game/vehicle/camera/KVDCamera.hpp"
 
 namespace content {
 namespace {
@@ -98,7 +105,13 @@ public:
         if (auto* cam = introCamera_.Get()) cam->SetActive(false);
         KVD_Settings::Instance().controllerType = KVD_Settings::ControllerType::Mobile;
         KVDUIController::playMode = TrackGamePlay::gameMode;
-        BuildChaseCamera(&car);
+        // The scene's chase rig follows this car; a scene without one gets one now.
+        KVDCamera* rig = CameraHandleManager::kvdCamera.Get();
+        if (!rig) rig = BuildChaseCamera(&car);
+        CameraHandleManager::SetRigOn(rig, true);
+        rig->SetTarget(&car);
+        rig->ResetState(rig->distance, rig->side, rig->height);
+        rig->Blend(car.transform().forward());
         KVDUIController* hud = BuildDrivingHud(&car);
         // The automated player holds the gas button, as a thumb would.
         if (hud && TrackGamePlay::autoplay) hud->PressGas(true);
@@ -111,6 +124,7 @@ public:
             if (auto* camera = view->sceneObject().GetComponent<Camera>()) camera->clearFlags = CameraClearFlags::Skybox;
         return rig;
     }
+    Camera* IntroCamera() const { return introCamera_ ? introCamera_->GetComponent<Camera>() : nullptr; }
     TPSUIController* BuildWalkingHud() override { return content::BuildWalkingHud(); }
 
 private:
@@ -120,6 +134,7 @@ private:
 };
 
 TrackSceneContent sceneContent;
+constexpr int kCarSlots = 6;  // the most cars a player brings
 
 void Build(Scene&) {
     GameLayers::Register();
@@ -135,11 +150,26 @@ void Build(Scene&) {
     auto* music = musicObject->AddComponent<SFXClipVariant>();
     music->audioSource = source;
     if (auto* clip = Resources::Load<AudioClip>("music_track")) music->audioClips.push_back(clip);
+    // Both camera rigs wait switched off until the manager turns one on.
+    KVDCamera* chase = BuildChaseCamera(nullptr);
+    CameraHandleManager::SetRigOn(chase, false);
+    TPSCamera* walker = sceneContent.BuildCharacterCamera();
+    CameraHandleManager::SetRigOn(walker, false);
+    // A name flag for every car slot; shown over the rivals.
+    auto* flagHolder = SceneObject::Create("Flags");
     auto* manager = SceneObject::Create("TrackGamePlay");
     manager->SetActive(false);
-    auto* gameplay = manager->AddComponent<TrackGamePlay>();
-    gameplay->sfxMusic = music;
-    gameplay->volumeEnterCarPrefab = Templates::Find(kEnterCarVolumeTemplate);
+    auto* gp = manager->AddComponent<TrackGamePlay>();
+    gp->sfxMusic = music;
+    gp->volumeEnterCarPrefab = Templates::Find(kEnterCarVolumeTemplate);
+    gp->camera = sceneContent.IntroCamera();
+    gp->kvdCamera = chase;
+    gp->tpsCamera = walker;
+    gp->scrUIController = BuildCharacterCarousel();
+    gp->playUIController = BuildTrackPlayUI(kCarSlots);
+    gp->pauseUIController = BuildTrackPauseUI();
+    gp->tutorialController = SceneObject::Create("UITutorial")->AddComponent<UITutorialController>();
+    for (int i = 0; i < kCarSlots; ++i) gp->flags.push_back(MakeFlag(flagHolder->transform()));
     manager->SetActive(true);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The track scene's intro screen (its skip button) and its level fade.
+class SCRUIController;
 class TrackIntroUIController;
+class TrackPauseUIController;
+class TrackPlayUIController;
 class TrackTransitionUIController;
 
 namespace content {
@@ -9,5 +12,12 @@ namespace content {
 TrackIntroUIController* BuildTrackIntroUI();
 // "TrackTransitionUI": a full-screen black image above every other screen, hidden while clear.
 TrackTransitionUIController* BuildTrackTransitionUI();
+// "SCRUI": the character carousel, "<" and ">" at the sides, "CHOOSE" below, "HOME" top left.
+SCRUIController* BuildCharacterCarousel();
+// "TrackPlayUI": pause and reset buttons with the resets left, the checkpoint notice and the race
+// progress bar (a marker per car, `carSlots` of them for the rivals).
+TrackPlayUIController* BuildTrackPlayUI(int carSlots);
+// "TrackPauseUI": a dimmed screen with "CONTINUE" and "HOME".
+TrackPauseUIController* BuildTrackPauseUI();
 
 }  // namespace content

@@ -5,7 +5,12 @@
 
 #include "engine/backend/TextRenderer.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/render/Sprite.hpp"
+#include "engine/render/TextMesh.hpp"
 #include "engine/ui/UIDrawList.hpp"
 
 namespace eng::backend {
@@ -202,11 +207,38 @@ void UiRenderer::DrawText(const UIDrawItem& item) {
     text_->Draw(draw_, spans, box, SettingsFor(item));
 }
 
+void UiRenderer::DrawWorldTexts() {
+    if (!text_) return;
+    // The camera drawn last onto the screen is the one the player sees.
+    Camera* view = nullptr;
+    for (Camera* c : Camera::allCameras())
+        if (!c->targetTexture && (!view || c->depth >= view->depth)) view = c;
+    if (!view) return;
+    const float focal = float(height_) / (2 * std::tan(view->fieldOfView * 0.5f * 3.14159265f / 180));
+    for (TextMesh* mesh : FindObjectsOfType<TextMesh>()) {
+        if (mesh->text.empty() || mesh->color.a <= 0) continue;
+        // A billboard: the line always faces the screen, sized by its distance.
+        const Vector3 p = view->WorldToViewportPoint(mesh->transform().position());
+        if (p.z <= view->nearClipPlane || p.z > 250) continue;
+        const int pixels = int(std::lround(mesh->characterSize * focal / p.z));
+        if (pixels < 6) continue;
+        TextSettings settings;
+        settings.fontSize = std::min(pixels, 160);
+        settings.alignment = TextAnchor::MiddleCenter;
+        settings.color = mesh->color;
+        settings.wrap = false;
+        const float x = p.x * float(width_), y = (1 - p.y) * float(height_);
+        const float w = float(settings.fontSize) * float(mesh->text.size()) + 8, h = float(settings.fontSize) * 1.5f;
+        text_->Draw(draw_, mesh->text, Rect(x - w * 0.5f, y - h * 0.5f, w, h), settings);
+    }
+}
+
 void UiRenderer::Draw(int width, int height) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
     std::vector<UIDrawCanvas> canvases = BuildUIDrawList();
     draw_.Begin(width_, height_);
+    DrawWorldTexts();
     for (const UIDrawCanvas& canvas : canvases) {
         for (const UIDrawItem& item : canvas.items) {
             if (item.color.a <= 0 && item.kind != UIDrawItem::Kind::Text) continue;

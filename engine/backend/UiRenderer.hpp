@@ -43,6 +43,8 @@ private:
     void DrawImage(const UIDrawItem& item, float canvasScale);
     void DrawRawImage(const UIDrawItem& item);
     void DrawText(const UIDrawItem& item);
+    // The scene's text meshes, over the 3-D frame and under the canvases.
+    void DrawWorldTexts();
     void DrawPolygon(const UIDrawItem& item, const std::vector<Vector2>& unit, const Rect& uv, GLuint texture);
     GLuint TextureOf(const Texture* texture);
 

@@ -18,6 +18,8 @@ public:
     float spotAngle = 30.f;
     LightShadows shadows = LightShadows::None;
     float shadowStrength = 1.f;
+    float shadowBias = 0.05f;
+    float shadowNormalBias = 0.4f;  // how far along the normal a shadow receiver is pushed
     uint32_t cullingMask = 0xFFFFFFFFu;
 
     void OnEnable() override;

@@ -38,6 +38,12 @@
 #include "game/modes/SpawnPosition.hpp"
 #include "game/modes/StartLanding.hpp"
 #include "game/modes/TrackTransitionUIController.hpp"
+#include "game/modes/SCRUIController.hpp"
+#include "game/modes/TrackPauseUIController.hpp"
+#include "game/modes/TrackPlayUIController.hpp"
+#include "game/character/TPSCamera.hpp"
+#include "game/vehicle/camera/CameraHandleManager.hpp"
+#include "game/vehicle/camera/KVDCamera.hpp"
 #include "game/modes/triggers/CarVolumeCheckPoint.hpp"
 #include "game/modes/triggers/Flag.hpp"
 #include "game/modes/triggers/LandingPlatform.hpp"
@@ -79,6 +85,12 @@ int TrackGamePlay::ReportedLevel() {
 
 void TrackGamePlay::Awake() {
     KVD_Settings::Instance().controllerType = KVD_Settings::ControllerType::Mobile;
+    if (!camera) camera = eng::Camera::main();
+    if (tpsCamera) CameraHandleManager::tpsCamera = tpsCamera;
+    if (kvdCamera) CameraHandleManager::kvdCamera = kvdCamera;
+    if (camera) CameraHandleManager::camera = camera;
+    if (auto* rig = kvdCamera.Get()) kvdCameraPosition = {rig->distance, rig->side, rig->height};
+    if (auto* rig = tpsCamera.Get()) tpsCameraPosition = {rig->distance, rig->side, rig->height};
     if (!trackManager) trackManager = eng::Resources::Load<TrackDataManager>("TrackDataManager");
     if (!carAIConfig) carAIConfig = &CarAIConfig::Default();
     if (auto* music = sfxMusic.Get())
@@ -87,9 +99,25 @@ void TrackGamePlay::Awake() {
     winToken_ = TrackLevelGlobalEvent::OnWin.Add([this] { OnWin(); });
     loseToken_ = TrackLevelGlobalEvent::OnLose.Add([this] { OnLose(); });
     subscribed_ = true;
+
+    eng::Ref<TrackGamePlay> self(this);
+    auto bind = [self](void (TrackGamePlay::*step)()) {
+        return [self, step] {
+            if (auto* gp = self.Get()) (gp->*step)();
+        };
+    };
+    if (auto* ui = scrUIController.Get()) ui->OnBackHome = bind(&TrackGamePlay::BackToHome);
+    if (auto* ui = playUIController.Get()) ui->OnPause = bind(&TrackGamePlay::PauseGame);
+    if (auto* ui = pauseUIController.Get()) {
+        ui->OnContinue = bind(&TrackGamePlay::Continue);
+        ui->OnBackHome = bind(&TrackGamePlay::BackToHome);
+    }
 }
 
-void TrackGamePlay::Start() { LoadLevel(); }
+void TrackGamePlay::Start() {
+    if (!trackPlayUIController) trackPlayUIController = eng::FindFirstObjectOfType<TrackPlayUIController>(true);
+    LoadLevel();
+}
 
 void TrackGamePlay::OnDestroy() {
     // A scene change leaves through here: the next scene must not inherit a paused clock or menus on real time.
@@ -111,6 +139,7 @@ void TrackGamePlay::OnApplicationQuit() {
 }
 
 void TrackGamePlay::LoadLevel() {
+    introRunning_ = false;
     currentCheckPoint = {};
     firstLoad = true;
     // The attempt's duration counts from here, the first attempt's included.
@@ -178,12 +207,13 @@ void TrackGamePlay::LoadLevel() {
         if (ground->Raycast(eng::Ray(from, eng::Vector3(0, -1, 0)), hit, 100)) landingHeight = hit.point.y;
     }
 
-    // The level's music rises from silence over 5 s; each load plays the next clip.
+    // Shadows sit on the track's faces, not pushed off them.
+    if (auto* sun = level->directionLight.Get()) sun->shadowNormalBias = 0;
+
+    // Each load plays the next clip.
+    FadeInMusic();
     if (auto* music = sfxMusic.Get())
-        if (auto* source = music->audioSource.Get()) {
-            source->volume = 0;
-            eng::Tween::To([source] { return source->volume; }, [source](float v) { source->volume = v; }, musicVolume, 5)
-                .SetTarget(*source);
+        if (music->audioSource.Get()) {
             const int clip = UserData::current ? UserData::current->tempData.musicTrackIndex : 0;
             music->Play(clip);
             if (UserData::current) UserData::current->tempData.musicTrackIndex = clip + 1;
@@ -191,6 +221,9 @@ void TrackGamePlay::LoadLevel() {
 
     if (auto* hud = DrivingHud()) hud->Hide();
     if (auto* hud = WalkingHud()) hud->Hide();
+    if (auto* ui = scrUIController.Get()) ui->Hide();
+    CameraHandleManager::SetRigOn(kvdCamera.Get(), false);
+    CameraHandleManager::SetRigOn(tpsCamera.Get(), false);
 
     ListExtension::Shuffle(danceAnimationStateNames);
     characters.clear();
@@ -199,10 +232,9 @@ void TrackGamePlay::LoadLevel() {
         at.position.y = landingHeight;
         auto* c = content ? content->SpawnCharacter(static_cast<int>(k), at) : nullptr;
         if (!c) continue;
-        if (auto* config = c->GetComponent<TPSConfig>())
-            if (auto* animator = config->animator.Get()) animator->Play(danceAnimationStateNames[k]);
         characters.push_back(c);
     }
+    PlayDances();
 
     carAICheckpointDict.assign(carPoses.size(), {});
     carControllers.assign(carPoses.size(), {});
@@ -254,6 +286,7 @@ void TrackGamePlay::LoadLevel() {
         if (!intro->target)
             if (auto* camera = eng::Camera::main()) intro->target = &camera->transform();
         intro->sceneObject().SetActive(true);
+        introRunning_ = true;
         eng::Ref<TrackGamePlay> self(this);
         intro->Play(position, rotation, [self] {
             if (auto* gp = self.Get()) gp->OnIntroComplete();
@@ -265,10 +298,17 @@ void TrackGamePlay::LoadLevel() {
     }
 
     resetRemainingCount = trackCommonData ? trackCommonData->resetCount : 0;
+    if (auto* hud = playUIController.Get()) hud->SetResetRemainingCount(resetRemainingCount);
 
     AppEventTracker::PushEvent_Level(ReportedLevel(), 0, true, false, gameMode);
-    if (auto* record = UserData::current.get()) record->tempData.startLevelCount += 1;
+    if (auto* record = UserData::current.get()) {
+        record->tempData.startLevelCount += 1;
+        // The seventh start of a player's first day (the record counts days from 1).
+        if (record->tempData.startLevelCount == 7 && record->dayActive <= 1)
+            AppEventTracker::PushEventML("fs_start_level_7_d0");
+    }
     InitAllFlag();
+    if (auto* hud = trackPlayUIController.Get()) hud->SetRaceProgressVisible(false);
 
     phase = Phase::Choosing;
     Log(std::string(ModeName(gameMode)) + " level " + std::to_string(LevelNumber()) + " loaded: " +
@@ -398,16 +438,26 @@ void TrackGamePlay::SetCarAICheckpoint(KVD_CarController& car, eng::Behaviour* c
 }
 
 void TrackGamePlay::OnIntroComplete() {
+    introRunning_ = false;
     // A choice made during the fly-through (keys, the automated player) stands.
     if (phase != Phase::Choosing) return;
     StartSelectingCharacter();
-    // The select view of the first character until the choice.
-    if (auto* camera = eng::Camera::main()) {
-        eng::Vector3 position;
-        eng::Quaternion rotation;
-        GetCameraTransformationSelectCharacter(0, position, rotation);
-        camera->transform().SetPositionAndRotation(position, rotation);
-    }
+}
+
+void TrackGamePlay::FadeInMusic() {
+    auto* music = sfxMusic.Get();
+    auto* source = music ? music->audioSource.Get() : nullptr;
+    if (!source) return;
+    source->volume = 0;
+    eng::Tween::To([source] { return source->volume; }, [source](float v) { source->volume = v; }, musicVolume, 5)
+        .SetTarget(*source);
+}
+
+void TrackGamePlay::PlayDances() {
+    for (size_t k = 0; k < characters.size() && k < danceAnimationStateNames.size(); ++k)
+        if (auto* c = characters[k].Get())
+            if (auto* config = c->GetComponent<TPSConfig>())
+                if (auto* animator = config->animator.Get()) animator->Play(danceAnimationStateNames[k]);
 }
 
 void TrackGamePlay::ClearLevel() {

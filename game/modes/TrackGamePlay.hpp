@@ -14,12 +14,18 @@
 #include "game/vehicle/CarLinks.hpp"
 
 namespace eng {
+class Camera;
 class Collider;
 class SceneObject;
 class Sprite;
 }  // namespace eng
 class BaseUIController;
 class CarAIConfig;
+class KVDCamera;
+class SCRUIController;
+class TrackPauseUIController;
+class TrackPlayUIController;
+class UITutorialController;
 class KVD_CarController;
 class CarInteractor;
 class CharacterVolumeEnterCar;
@@ -78,7 +84,17 @@ public:
     const CarAIConfig* carAIConfig = nullptr;  // the "CarAIConfig" asset when left unset
     eng::PhysicMaterialRef trackModeVehicleMaterial, rampModeVehicleMaterial;
     eng::Ref<KVDUIController> kvdHud;          // found in the scene when left unset
-    eng::Ref<BaseUIController> playUIController, pauseUIController;
+    eng::Ref<TrackPlayUIController> playUIController;
+    eng::Ref<TrackPauseUIController> pauseUIController;
+    eng::Ref<SCRUIController> scrUIController;  // the character carousel
+    eng::Ref<UITutorialController> tutorialController;
+    eng::Ref<KVDCamera> kvdCamera;
+    eng::Ref<TPSCamera> tpsCamera;
+    eng::Ref<eng::Camera> camera;  // the main camera when left unset
+    // The rigs' distance, side offset and height as the scene set them, put back at every selection.
+    eng::Vector3 kvdCameraPosition{0.f}, tpsCameraPosition{0.f};
+    // The in-play HUD found in the scene at start; it shows the race progress.
+    eng::Ref<TrackPlayUIController> trackPlayUIController;
     std::vector<eng::Ref<Flag>> flags;  // one per car slot
     eng::Ref<eng::SceneObject> volumeEnterCarPrefab;  // the enter-car volume placed at each parked car
     eng::Ref<SFXClipVariant> sfxMusic;
@@ -146,6 +162,8 @@ public:
     eng::Ref<TPSUIController> tpsUIController;
     eng::PhysicMaterialRef trackModeCharacterMuscleMaterial, rampModeCharacterMuscleMaterial;
     void StartSelectingCharacter();
+    // The carousel moved: the camera glides to that character in 0.5 s.
+    void ChangeSelectCharacter(int index);
     void ChooseCharacter(int index);
     eng::Routine SetupRagdoll(eng::Ref<TPSConfig> config);
     void OnGetNitroCompleted();
@@ -153,7 +171,18 @@ public:
     void OnInteractorExitCar(CarInteractor* interactor, KVD_CarController* car);
     void StartAICar();
     eng::Routine ActiveDelay(eng::Ref<BaseUIController> ui, float delay, bool show);
+    eng::Routine ActiveBackButtonDelay(bool flag, float delay);
+    void SetAllFlag();
+    void ShowAllFlag();
     bool IsFirstCharacter() const { return characters.size() == 4; }
+    // Race progress of every car by slot (0 for an empty slot), and the slot of the car being driven.
+    std::vector<float> GetAllCarsRaceProgress(int& playerCarIndex) const;
+    static bool TutorialAvailable(int mode) { return mode == 1 || mode == 2; }
+    // A new player's first character of a first level gets the hints.
+    bool FirstSessionHint() const;
+    // Now, or after `delay` seconds of game time.
+    void Hide(BaseUIController* ui, float delay);
+    void Show(BaseUIController* ui, float delay);
     // The fall rules of the mode on a character's ragdoll: Track kills on the first hard contact,
     // Ramp lets it tumble and ends it once it lies still.
     static void ApplyModeFallRules(RagdollController& ragdoll, BrontixMode mode, const eng::PhysicMaterialRef& track,
@@ -183,9 +212,14 @@ private:
     std::vector<float> autoplayRivalDelay_;
     KVDUIController* DrivingHud() const;
     TPSUIController* WalkingHud() const;
+    // The level music rises from silence over 5 s.
+    void FadeInMusic();
+    // The dances of the characters waiting, in the list's current order.
+    void PlayDances();
     // Leaves any paused or slowed state: time scale 1, tweens on game time, music and effects on.
     void ClearWastedEffect();
     void OnIntroComplete();
+    bool introRunning_ = false;  // the fly-through owns the main camera until it ends
     // Four character poses and one per car from the level's start layout.
     void ReadSpawnPoses(const TrackLevel& level, int carCount);
     eng::Ref<eng::Collider> landingCollider_;

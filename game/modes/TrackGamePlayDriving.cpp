@@ -24,8 +24,17 @@
 #include "game/character/TPSInput.hpp"
 #include "game/character/TPSStaticSkinnedRenderer.hpp"
 #include "game/character/TPSUIController.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/tween/Tween.hpp"
 #include "game/foundation/events/TrackLevelGlobalEvent.hpp"
+#include "game/foundation/records/UserData.hpp"
+#include "game/foundation/util/ListExtension.hpp"
+#include "game/frontend/UITutorialController.hpp"
+#include "game/modes/SCRUIController.hpp"
 #include "game/modes/TrackGamePlay.hpp"
+#include "game/modes/TrackPlayUIController.hpp"
+#include "game/modes/triggers/Flag.hpp"
+#include "game/services/remote/RemoteConfigControl.hpp"
 #include "game/vehicle/CarAIConfig.hpp"
 #include "game/vehicle/CarAIHandler.hpp"
 #include "game/vehicle/KVDUIController.hpp"
@@ -158,19 +167,69 @@ void TrackGamePlay::UpdateDriving() {
 }
 
 void TrackGamePlay::StartSelectingCharacter() {
+    if (FirstSessionHint())
+        if (auto* tutorial = tutorialController.Get()) tutorial->StartTutorial_SelectCharacter(0.5f);
     if (auto* hud = tpsUIController.Get()) {
         hud->ResetInput();
         hud->Hide();
     }
-    if (auto* hud = FindFirstObjectOfType<KVDUIController>()) {
+    if (auto* hud = DrivingHud()) {
         hud->ResetInput();
         hud->Hide();
     }
+    // The load has just shuffled the dances and started the music.
+    const bool firstSelection = firstLoad;
+    if (firstLoad) firstLoad = false;
+    else FadeInMusic();
+
     CameraHandleManager::SetRigOn(CameraHandleManager::tpsCamera.Get(), false);
-    CameraHandleManager::SetRigOn(CameraHandleManager::kvdCamera.Get(), false);
+    if (KVDCamera* chase = CameraHandleManager::kvdCamera.Get()) {
+        CameraHandleManager::SetRigOn(chase, false);
+        chase->SetMaxTargetLookPitch(15);
+        if (kvdCamera) chase->ResetState(kvdCameraPosition.x, kvdCameraPosition.y, kvdCameraPosition.z);
+    }
+    if (TPSCamera* walker = CameraHandleManager::tpsCamera.Get(); walker && tpsCamera)
+        walker->ResetState(tpsCameraPosition.x, tpsCameraPosition.y, tpsCameraPosition.z);
+
     for (auto& c : characters)
         if (auto* o = c.Get()) o->SetActive(true);
+
+    if (Camera* view = camera ? camera.Get() : Camera::main()) {
+        Vector3 position;
+        Quaternion rotation;
+        GetCameraTransformationSelectCharacter(0, position, rotation);
+        Tween::Kill(view->transform());
+        view->transform().SetPositionAndRotation(position, rotation);
+    }
+
+    if (auto* carousel = scrUIController.Get()) {
+        carousel->SetIndex(0, static_cast<int>(characters.size()));
+        carousel->Show();
+        Ref<TrackGamePlay> self(this);
+        carousel->OnChoose = [self](int index) {
+            if (auto* gp = self.Get()) gp->ChooseCharacter(index);
+        };
+        carousel->OnSelectChange = [self](int index) {
+            if (auto* gp = self.Get()) gp->ChangeSelectCharacter(index);
+        };
+    }
+
+    if (!firstSelection) {
+        ListExtension::Shuffle(danceAnimationStateNames);
+        PlayDances();
+    }
     phase = Phase::Choosing;
+}
+
+void TrackGamePlay::ChangeSelectCharacter(int index) {
+    Camera* view = camera ? camera.Get() : Camera::main();
+    if (!view) return;
+    Vector3 position;
+    Quaternion rotation;
+    GetCameraTransformationSelectCharacter(index, position, rotation);
+    // Every character faces the same way, so only the position moves.
+    Tween::Kill(view->transform());
+    Tween::Move(view->transform(), position, 0.5f);
 }
 
 void TrackGamePlay::ChooseCharacter(int index) {
@@ -182,6 +241,15 @@ void TrackGamePlay::ChooseCharacter(int index) {
         return;
     }
     character = chosen;
+    // The select view's glide ends here (a fly-through still running keeps the camera until it ends).
+    // A camera inside a rig goes back to the rig's pose; the scene's own camera stays where it is.
+    if (Camera* view = camera ? camera.Get() : Camera::main(); view && !introRunning_) {
+        Tween::Kill(view->transform());
+        if (view->transform().parent()) {
+            view->transform().SetLocalPosition(Vector3(0.f));
+            view->transform().SetLocalRotation(Quat::identity);
+        }
+    }
     if (autoplay) {
         // The automated run walks the nearest car's way without a walker (see UpdateWalking).
         float best = std::numeric_limits<float>::infinity();
@@ -252,8 +320,11 @@ void TrackGamePlay::ChooseCharacter(int index) {
         CameraHandleManager::SetRigOn(camera, true);
         camera->target = config->cameraLookTarget;
         camera->ResetState();
-        camera->Blend(Vec3::Normalized(chosen->transform().forward() + Vector3(0, -1, 0) * 0.5f), 0);
+        const Quaternion facing = index < static_cast<int>(characterPoses.size()) ? characterPoses[size_t(index)].rotation
+                                                                                 : chosen->transform().rotation();
+        camera->Blend(Vec3::Normalized(facing * Vec3::forward + Vector3(0, -1, 0) * 0.5f), 0);
     }
+    if (auto* carousel = scrUIController.Get()) carousel->Hide();
     if (auto* hud = tpsUIController.Get()) {
         hud->SetTPSController(walker);
         hud->ActiveEnterCar(false);
@@ -321,6 +392,10 @@ Routine TrackGamePlay::SetupRagdoll(Ref<TPSConfig> config) {
 
 void TrackGamePlay::OnGetNitroCompleted() {
     if (auto* hud = tpsUIController.Get()) hud->Show();
+    if (auto* hud = playUIController.Get()) {
+        hud->Show();
+        hud->SetBackButtonEnabled(false);
+    }
 }
 
 void TrackGamePlay::OnInteractorEnterCar(CarInteractor* interactor, KVD_CarController* car) {
@@ -343,9 +418,26 @@ void TrackGamePlay::OnInteractorEnterCar(CarInteractor* interactor, KVD_CarContr
     car->isAI = false;
     if (auto* handler = car->GetCarAIHandler()) handler->SetEnabled(false);
     car->OnEngineDead = [] { TrackLevelGlobalEvent::NotifyEventLose(); };
+    StartRoutine(ActiveBackButtonDelay(true, 2.5f));
+    if (FirstSessionHint())
+        if (auto* tutorial = tutorialController.Get()) tutorial->StartTutorial_CarControl(3.25f);
     phase = Phase::Driving;
     rivalsStarted_ = false;
     Log("Character entered " + car->sceneObject().name);
+    TrackPlayUIController* progress = trackPlayUIController.Get();
+    if (!IsTrackMode()) {
+        if (progress) progress->SetRaceProgressVisible(false);
+        return;
+    }
+    // The rivals themselves set off once the car is in the player's hands (UpdateDriving).
+    SetAllFlag();
+    if (progress) {
+        progress->carControllers.clear();
+        for (auto& ref : carControllers)
+            if (ref) progress->carControllers.push_back(ref);
+        progress->SetUpRaceProgress();
+        progress->ResetRaceProgress();
+    }
 }
 
 void TrackGamePlay::OnInteractorExitCar(CarInteractor*, KVD_CarController*) {
@@ -380,6 +472,61 @@ void TrackGamePlay::StartAICar() {
         car->isFollowingPath = true;
         handler->StartCar(Random::Range(0.5f, 1.f));
     }
+    ShowAllFlag();
+}
+
+void TrackGamePlay::SetAllFlag() {
+    for (auto& flag : flags)
+        if (auto* f = flag.Get()) f->Reset();
+    KVD_CarController* player = currentCarController.Get();
+    for (auto& ref : carControllers) {
+        KVD_CarController* car = ref.Get();
+        if (!car || car == player || car->index < 0) continue;
+        const size_t i = size_t(car->index);
+        Flag* flag = i < flags.size() ? flags[i].Get() : nullptr;
+        if (!flag) continue;
+        flag->SetFlag(i < flagSprites.size() ? flagSprites[i] : nullptr, i < playerNames.size() ? playerNames[i] : "", car);
+    }
+}
+
+void TrackGamePlay::ShowAllFlag() {
+    KVD_CarController* player = currentCarController.Get();
+    for (auto& ref : carControllers) {
+        KVD_CarController* car = ref.Get();
+        if (!car || car == player || car->index < 0 || size_t(car->index) >= flags.size()) continue;
+        if (Flag* flag = flags[size_t(car->index)].Get()) flag->sceneObject().SetActive(true);
+    }
+}
+
+std::vector<float> TrackGamePlay::GetAllCarsRaceProgress(int& playerCarIndex) const {
+    playerCarIndex = 0;
+    std::vector<float> progress;
+    const KVD_CarController* player = currentCarController.Get();
+    if (!player || carControllers.empty()) return progress;
+    for (size_t slot = 0; slot < carControllers.size(); ++slot) {
+        const KVD_CarController* car = carControllers[slot].Get();
+        progress.push_back(car ? car->GetCarRaceProgress() : 0.f);
+        if (car == player) playerCarIndex = static_cast<int>(slot);
+    }
+    return progress;
+}
+
+bool TrackGamePlay::FirstSessionHint() const {
+    const UserData* record = UserData::current.get();
+    return IsFirstCharacter() && TutorialAvailable(RemoteConfigControl::tutorialMode) && record && record->session == 1 &&
+           record->IsFirstLevel();
+}
+
+void TrackGamePlay::Hide(BaseUIController* ui, float delay) {
+    if (!ui) return;
+    if (delay <= 0) ui->Hide();
+    else StartRoutine(ActiveDelay(ui, delay, false));
+}
+
+void TrackGamePlay::Show(BaseUIController* ui, float delay) {
+    if (!ui) return;
+    if (delay <= 0) ui->Show();
+    else StartRoutine(ActiveDelay(ui, delay, true));
 }
 
 Routine TrackGamePlay::ActiveDelay(Ref<BaseUIController> ui, float delay, bool show) {
@@ -388,4 +535,9 @@ Routine TrackGamePlay::ActiveDelay(Ref<BaseUIController> ui, float delay, bool s
         if (show) u->Show();
         else u->Hide();
     }
+}
+
+Routine TrackGamePlay::ActiveBackButtonDelay(bool flag, float delay) {
+    co_await WaitSeconds(delay);
+    if (auto* hud = playUIController.Get()) hud->SetBackButtonEnabled(flag);
 }

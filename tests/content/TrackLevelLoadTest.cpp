@@ -33,6 +33,20 @@
 #include "game/vehicle/CarAIHandler.hpp"
 #include "game/vehicle/CarVisualKeeper.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
+#include "game/vehicle/KVDUIController.hpp"
+#include "game/vehicle/camera/CameraHandleManager.hpp"
+#include "game/vehicle/camera/KVDCamera.hpp"
+#include "game/character/CarInteractor.hpp"
+#include "game/character/TPSCamera.hpp"
+#include "game/character/TPSUIController.hpp"
+#include "game/modes/SCRUIController.hpp"
+#include "game/modes/TrackPauseUIController.hpp"
+#include "game/modes/TrackPlayUIController.hpp"
+#include "game/modes/triggers/Flag.hpp"
+#include "game/services/remote/RemoteConfigControl.hpp"
+#include "engine/anim/Animator.hpp"
+#include "engine/render/Camera.hpp"
+#include "game/character/TPSConfig.hpp"
 #include "sdk/common/SdkJournal.hpp"
 #include "tests/support/TestRuntime.hpp"
 
@@ -99,7 +113,9 @@ struct TrackLevelLoad : ::testing::Test {
         rt.Step(1.0 / 60);
     }
     void TearDown() override {
-        TrackGamePlay::trackLevelIndex = 0;
+        TrackGamePlay::trackLevelIndex = TrackGamePlay::rampLevelIndex = 0;
+        TrackGamePlay::gameMode = BrontixMode::Track;
+        RemoteConfigControl::tutorialMode = 0;
         UserData::current.reset();
         Analytics::TrackerController::_instance = {};
         TrackLevelGlobalEvent::ResetStatics();
@@ -284,6 +300,185 @@ TEST_F(TrackLevelLoad, ASceneChangeEndsThePauseAndUnsubscribes) {
     EXPECT_EQ(Time::timeScale(), 1.f);
     EXPECT_FALSE(Tween::globalIgnoreTimeScale());
     EXPECT_TRUE(AudioMaster::GetInstance().IsEnabled(AudioGroup::Effect));
+}
+
+}  // namespace
+
+namespace {
+
+Vector3 SelectViewOf(const TrackGamePlay& gp, int k) {
+    Vector3 position;
+    Quaternion rotation;
+    gp.GetCameraTransformationSelectCharacter(k, position, rotation);
+    return position;
+}
+
+bool Dancing(const TrackGamePlay& gp, size_t k, const std::string& dance) {
+    auto* config = gp.characters[k]->GetComponent<TPSConfig>();
+    return config && config->animator && config->animator->GetCurrentAnimatorStateInfo().IsName(dance);
+}
+
+// The carousel opens over the first character with every character still there; stepping glides the
+// camera to the next one in 0.5 s; the dances are drawn again only for a later selection.
+TEST_F(TrackLevelLoad, SelectingACharacter) {
+    SCRUIController* carousel = gp->scrUIController.Get();
+    ASSERT_NE(carousel, nullptr);
+    EXPECT_FALSE(carousel->IsActive());
+    const auto dances = TrackGamePlay::danceAnimationStateNames;
+    gp->StartSelectingCharacter();
+    EXPECT_TRUE(carousel->IsActive());
+    EXPECT_EQ(carousel->currentIndex, 0);
+    EXPECT_EQ(carousel->totalCount, 4);
+    EXPECT_FALSE(gp->firstLoad);
+    EXPECT_EQ(TrackGamePlay::danceAnimationStateNames, dances);
+    EXPECT_FALSE(CameraHandleManager::kvdCamera->sceneObject().activeSelf());
+    EXPECT_FALSE(CameraHandleManager::tpsCamera->sceneObject().activeSelf());
+    Transform& view = gp->camera->transform();
+    EXPECT_LT(Vec3::Distance(view.position(), SelectViewOf(*gp, 0)), 1e-3f);
+
+    carousel->Prev();  // nothing before the first
+    EXPECT_EQ(carousel->currentIndex, 0);
+    carousel->Next();
+    rt.Steps(15, 1.0 / 60);
+    const float halfway = Vec3::Distance(view.position(), SelectViewOf(*gp, 1));
+    EXPECT_GT(halfway, 0.05f);
+    EXPECT_LT(halfway, Vec3::Distance(SelectViewOf(*gp, 0), SelectViewOf(*gp, 1)));
+    rt.Steps(17, 1.0 / 60);
+    EXPECT_LT(Vec3::Distance(view.position(), SelectViewOf(*gp, 1)), 1e-3f);
+
+    // A later selection (the next chance) opens at the first character again, with new dances.
+    gp->StartSelectingCharacter();
+    EXPECT_EQ(carousel->currentIndex, 0);
+    EXPECT_NE(TrackGamePlay::danceAnimationStateNames, dances);
+    rt.Step(1.0 / 60);
+    for (size_t k = 0; k < 4; ++k) EXPECT_TRUE(Dancing(*gp, k, TrackGamePlay::danceAnimationStateNames[k])) << k;
+
+    carousel->Next();
+    carousel->Choose();
+    EXPECT_FALSE(carousel->IsActive());
+    EXPECT_EQ(gp->phase, TrackGamePlay::Phase::Walking);
+    EXPECT_EQ(gp->character.Get(), gp->characters[1].Get());
+    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(gp->characters[k]->activeSelf(), k == 1) << k;
+    TrackPlayUIController* hud = gp->playUIController.Get();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_TRUE(hud->IsActive());
+    EXPECT_FALSE(hud->backButton->activeSelf());
+}
+
+// The first-session hints: only the first character of a first level in the first session, and only
+// when the remote mode allows them.
+TEST_F(TrackLevelLoad, TutorialHintCondition) {
+    // levelTrack with the fresh record's levelRamp and levelFree of 1 each: 1 is a first level, 2 is not.
+    struct Case {
+        int mode, session, levelTrack, characters;
+        bool hint;
+    } cases[] = {
+        {1, 1, 1, 4, true}, {2, 1, 1, 4, true}, {0, 1, 1, 4, false}, {3, 1, 1, 4, false},
+        {2, 2, 1, 4, false}, {2, 1, 2, 4, false}, {2, 1, 1, 3, false},
+    };
+    const auto all = gp->characters;
+    for (const Case& c : cases) {
+        RemoteConfigControl::tutorialMode = c.mode;
+        UserData::current->session = c.session;
+        UserData::current->levelTrack = c.levelTrack;
+        gp->characters.assign(all.begin(), all.begin() + c.characters);
+        rt.logs().Clear();
+        gp->StartSelectingCharacter();
+        EXPECT_EQ(gp->FirstSessionHint(), c.hint) << c.mode << " " << c.session << " " << c.levelTrack << " " << c.characters;
+        EXPECT_EQ(rt.logs().Contains("Tutorial hint select character in 0.50 s"), c.hint) << c.mode;
+    }
+    gp->characters = all;
+}
+
+struct CarHandOver : TrackLevelLoad {
+    KVD_CarController* car = nullptr;
+    void EnterFirstCar() {
+        gp->StartSelectingCharacter();
+        gp->scrUIController->Choose();
+        car = gp->carControllers[0].Get();
+        ASSERT_NE(car, nullptr);
+        gp->OnInteractorEnterCar(gp->currentInteractor.Get(), car);
+    }
+};
+
+// Getting in: the driving HUD after 2 s, the reset button after 2.5 s, the driving hint after 3.25 s
+// on a first session; in Track mode a flag over every rival and a progress marker per car.
+TEST_F(CarHandOver, TrackModeDelaysTheHudAndMarksTheRivals) {
+    RemoteConfigControl::tutorialMode = 2;
+    UserData::current->session = 1;
+    UserData::current->levelTrack = 1;
+    EnterFirstCar();
+    KVDUIController* driving = FindFirstObjectOfType<KVDUIController>(true);
+    ASSERT_NE(driving, nullptr);
+    TrackPlayUIController* hud = gp->playUIController.Get();
+    EXPECT_TRUE(rt.logs().Contains("Tutorial hint car control in 3.25 s"));
+    rt.Steps(114, 1.0 / 60);
+    EXPECT_FALSE(driving->sceneObject().activeSelf());
+    rt.Steps(12, 1.0 / 60);
+    EXPECT_TRUE(driving->sceneObject().activeSelf());
+    EXPECT_FALSE(hud->backButton->activeSelf());
+    rt.Steps(30, 1.0 / 60);
+    EXPECT_TRUE(hud->backButton->activeSelf());
+    EXPECT_EQ(hud->textResetCount->text, "x3");
+
+    for (size_t slot = 0; slot < gp->flags.size(); ++slot) {
+        Flag* flag = gp->flags[slot].Get();
+        const bool rival = slot < gp->carControllers.size() && gp->carControllers[slot] && slot != 0;
+        EXPECT_EQ(flag->sceneObject().activeSelf(), rival) << slot;
+        if (rival) {
+            EXPECT_EQ(flag->carController.Get(), gp->carControllers[slot].Get()) << slot;
+        }
+    }
+    EXPECT_EQ(hud->carControllers.size(), 4u);
+    EXPECT_TRUE(hud->playerProgressSlider->sceneObject().activeSelf());
+    EXPECT_TRUE(hud->progressBarBackground->activeSelf());
+    for (size_t slot = 0; slot < hud->raceProgressSliderList.size(); ++slot)
+        EXPECT_EQ(hud->raceProgressSliderList[slot]->sceneObject().activeSelf(), slot == 1 || slot == 3 || slot == 4)
+            << slot;
+    int playerSlot = -1;
+    auto progress = gp->GetAllCarsRaceProgress(playerSlot);
+    EXPECT_EQ(progress.size(), 5u);
+    EXPECT_EQ(playerSlot, 0);
+}
+
+// Ramp mode: no AI drivers, no flags, and the progress bar stays hidden.
+TEST_F(CarHandOver, RampModeHasNoRivals) {
+    for (int n = 0; n < 2; ++n) levels.rampLevels.push_back(FlatLevel(100 + n));
+    TrackGamePlay::gameMode = BrontixMode::Ramp;
+    gp->ClearLevel();
+    gp->LoadLevel();
+    EnterFirstCar();
+    rt.Steps(180, 1.0 / 60);
+    for (auto& ref : gp->carControllers)
+        if (ref) {
+            EXPECT_EQ(dynamic_cast<CarAIHandler*>(ref->GetCarAIHandler()), nullptr);
+        }
+    for (auto& flag : gp->flags) EXPECT_FALSE(flag->sceneObject().activeSelf());
+    TrackPlayUIController* hud = gp->playUIController.Get();
+    EXPECT_FALSE(hud->playerProgressSlider->sceneObject().activeSelf());
+    EXPECT_FALSE(hud->progressBarBackground->activeSelf());
+    for (auto& slider : hud->raceProgressSliderList) EXPECT_FALSE(slider->sceneObject().activeSelf());
+}
+
+// Pausing while the first character is still to be chosen leaves the walking and driving HUDs alone
+// (there is no character or car yet); the pause screen's buttons lead back and home.
+TEST_F(TrackLevelLoad, PausingDuringTheFirstSelection) {
+    gp->StartSelectingCharacter();
+    TPSUIController* walking = TrackGamePlay::content->BuildWalkingHud();
+    gp->tpsUIController = walking;
+    walking->Show();
+    gp->playUIController->Pause();
+    TrackPauseUIController* pause = gp->pauseUIController.Get();
+    EXPECT_TRUE(pause->IsActive());
+    EXPECT_TRUE(walking->IsActive());
+    EXPECT_FALSE(gp->playUIController->IsActive());
+    EXPECT_EQ(Time::timeScale(), 0.f);
+    pause->Continue();
+    rt.Step(1.0 / 60);
+    EXPECT_FALSE(pause->IsActive());
+    EXPECT_TRUE(walking->IsActive());
+    EXPECT_TRUE(gp->playUIController->IsActive());
+    EXPECT_EQ(Time::timeScale(), 1.f);
 }
 
 }  // namespace
