@@ -166,32 +166,6 @@ SceneObject* Volume(const std::string& name, Transform& parent, const TrackMarke
     return o;
 }
 
-// Red and white bands from just before every curve to its end hold a car at a speed it can take the
-// curve at; on Track levels, bands before a jump and along a spiral keep the car from overshooting.
-void PlaceSlowdowns(Transform& root, const TrackLevelDescription& d, const BuiltTrack& track, bool trackMode) {
-    constexpr float kBand = 15;
-    constexpr float kJumpCap = 30, kSpiralCap = 20;
-    float along = 0;
-    for (size_t i = 0; i < d.track.pieces.size() && i < track.pieces.size(); ++i) {
-        const TrackPiece& piece = d.track.pieces[i];
-        auto* path = track.pieces[i]->GetComponent<SplineComputer>();
-        if (!path) continue;  // props do not move the track on
-        const float length = path->CalculateLength();
-        if ((piece.kind == K::CurveLeft || piece.kind == K::CurveRight) && along > 40) {
-            const float cap = std::clamp(std::sqrt(6.f * piece.radius), 14.f, 26.f);
-            for (float at = along - 20; at < along + length - kBand * 0.5f; at += kBand)
-                PlaceSlowdown(root, MarkerAlong(track, at, at < along ? d.track.pieces[i - 1].width : piece.width),
-                              kBand, cap);
-        }
-        if (trackMode && piece.kind == K::Jump && i > 0 && along > 40)
-            PlaceSlowdown(root, MarkerAlong(track, along - 25, d.track.pieces[i - 1].width), kBand, kJumpCap);
-        if (trackMode && piece.kind == K::Spiral)
-            for (float at = along; at < along + length - kBand * 0.5f; at += kBand)
-                PlaceSlowdown(root, MarkerAlong(track, at, piece.width), kBand, kSpiralCap);
-        along += length;
-    }
-}
-
 // The last landing platform of a Ramp level: the car has to come down on its deck.
 int RampDeckPiece(const TrackLevelDescription& d, const BuiltTrack& track) {
     for (size_t i = d.track.pieces.size(); i-- > 0;)
@@ -250,6 +224,33 @@ void BuildIntro(LevelIntro& intro, const BuiltTrack& track, const Transform& lay
 }
 
 }  // namespace
+
+// Red and white bands from just before every curve to its end hold a car at a speed it can take the
+// curve at; on Track levels, bands before a jump and along a spiral keep the car from overshooting.
+void PlaceSlowdowns(Transform& root, const TrackDescription& d, const BuiltTrack& track, BrontixMode mode) {
+    const bool trackMode = mode == BrontixMode::Track;
+    constexpr float kBand = 15;
+    constexpr float kJumpCap = 30, kSpiralCap = 20;
+    float along = 0;
+    for (size_t i = 0; i < d.pieces.size() && i < track.pieces.size(); ++i) {
+        const TrackPiece& piece = d.pieces[i];
+        auto* path = track.pieces[i]->GetComponent<SplineComputer>();
+        if (!path) continue;  // props do not move the track on
+        const float length = path->CalculateLength();
+        if ((piece.kind == K::CurveLeft || piece.kind == K::CurveRight) && along > 40) {
+            const float cap = std::clamp(std::sqrt(6.f * piece.radius), 14.f, 26.f);
+            for (float at = along - 20; at < along + length - kBand * 0.5f; at += kBand)
+                PlaceSlowdown(root, MarkerAlong(track, at, at < along ? d.pieces[i - 1].width : piece.width),
+                              kBand, cap);
+        }
+        if (trackMode && piece.kind == K::Jump && i > 0 && along > 40)
+            PlaceSlowdown(root, MarkerAlong(track, along - 25, d.pieces[i - 1].width), kBand, kJumpCap);
+        if (trackMode && piece.kind == K::Spiral)
+            for (float at = along; at < along + length - kBand * 0.5f; at += kBand)
+                PlaceSlowdown(root, MarkerAlong(track, at, piece.width), kBand, kSpiralCap);
+        along += length;
+    }
+}
 
 const std::vector<TrackLevelDescription>& TrackLevelDescriptions(BrontixMode mode) {
     static const std::vector<TrackLevelDescription> track = MakeTrackLevels(), ramp = MakeRampLevels();
@@ -335,7 +336,7 @@ TrackLevel* BuildTrackLevel(BrontixMode mode, int index, SceneObject& rootObject
         level->completeTrigger =
             PlaceRampCompleteTrigger(root->transform(), RampFinish(d, track), RampDeckLength(d, track));
     else level->landingPlatform = PlaceLandingPlatform(root->transform(), track.finish);
-    PlaceSlowdowns(root->transform(), d, track, !ramp);
+    PlaceSlowdowns(root->transform(), d.track, track, mode);
     PlaceStuntVolumes(root->transform(), track, d.track, mode);
     SceneObject* fallout = PlaceFalloutGroup(root->transform(), track);
     fallout->SetActive(false);

@@ -7,7 +7,8 @@
 
 namespace eng {
 class SceneObject;
-}
+class Transform;
+}  // namespace eng
 class TrackLevel;
 class TrackDataManager;
 
@@ -26,6 +27,11 @@ struct TrackLevelDescription {
 
 // The levels of a mode, level 1 first, easiest first.
 const std::vector<TrackLevelDescription>& TrackLevelDescriptions(BrontixMode mode);
+
+// Red and white slow-down bands into every curve past the first 40 m; in Track mode also one before
+// every jump and bands along every spiral, so a car at full gas keeps to the road.
+void PlaceSlowdowns(eng::Transform& root, const TrackDescription& description, const BuiltTrack& track,
+                    BrontixMode mode);
 
 // Builds the whole level `index` (counted from 0) of the mode on `root` (a scene object or a template
 // root): its TrackLevel, track, sun, sky, start layout and intro, checkpoints, finish and fall-out

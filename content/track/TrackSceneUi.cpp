@@ -133,7 +133,7 @@ TrackPlayUIController* BuildTrackPlayUI(int carSlots) {
     count->color = Color::white;
     count->raycastTarget = false;
 
-    auto* notice = Element("CheckPointNotice", root, {0.5f, 1}, {0, -230}, {700, 100});
+    auto* notice = Element("CheckPointNotice", root, {0.5f, 1}, {0, -300}, {700, 100});
     auto* noticeText = notice->sceneObject().AddComponent<Text>();
     noticeText->text = "CHECKPOINT";
     noticeText->fontSize = 64;
@@ -143,7 +143,7 @@ TrackPlayUIController* BuildTrackPlayUI(int carSlots) {
     auto* noticeGroup = notice->sceneObject().AddComponent<CanvasGroup>();
     notice->sceneObject().SetActive(false);
 
-    auto* bar = Element("ProgressBar", root, {0.5f, 1}, {0, -70}, {900, 18});
+    auto* bar = Element("ProgressBar", root, {0.5f, 1}, {0, -190}, {900, 18});
     auto* barImage = bar->sceneObject().AddComponent<Image>();
     barImage->color = Color(1, 1, 1, 0.35f);
     barImage->raycastTarget = false;

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "content/track/TrackBuilder.hpp"
+#include "content/track/TrackLevels.hpp"
+#include "content/track/TrackTriggers.hpp"
 #include "content/vehicle/DriveTestScene.hpp"
 #include "content/vehicle/DrivingRig.hpp"
 #include "content/vehicle/VehicleMeshes.hpp"
@@ -20,14 +22,17 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
+#include "engine/spline/SplineComputer.hpp"
 #include "game/foundation/config/GameLayers.hpp"
 #include "game/vehicle/CarAIConfig.hpp"
 #include "game/vehicle/CarAIHandler.hpp"
 #include "game/vehicle/KVDCarFollowPath.hpp"
+#include "game/vehicle/LateralModifier.hpp"
 #include "game/vehicle/KVD_CarBuilder.hpp"
 #include "game/vehicle/KVDUIController.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
 #include "game/vehicle/KVD_Settings.hpp"
+#include "game/vehicle/KVD_WheelCollider.hpp"
 #include "game/vehicle/camera/CameraHandleManager.hpp"
 
 namespace content {
@@ -48,11 +53,11 @@ TrackDescription RaceTrack() {
         {.kind = K::Jump, .length = 12, .gap = 14, .pitch = 12},
         {.kind = K::Landing, .length = 60, .checkpoint = true},
         {.kind = K::Straight, .length = 150},
-        {.kind = K::Loop, .radius = 12},
+        {.kind = K::Loop, .width = 10, .radius = 12},
         {.kind = K::Straight, .length = 200, .checkpoint = true},
         {.kind = K::CurveRight, .angle = 90, .radius = 80, .bank = 10},
         {.kind = K::Straight, .length = 300},
-        {.kind = K::WallRide, .length = 80, .angle = 70},
+        {.kind = K::WallRide, .length = 100, .angle = 50},
         {.kind = K::Straight, .length = 200, .checkpoint = true},
         {.kind = K::CurveRight, .angle = 90, .radius = 80, .bank = 10},
         {.kind = K::Straight, .length = 250},
@@ -61,9 +66,11 @@ TrackDescription RaceTrack() {
         {.kind = K::Straight, .length = 200},
         {.kind = K::CurveLeft, .angle = 90, .radius = 100, .bank = 10},
         {.kind = K::Straight, .length = 300},
-        {.kind = K::Loop, .radius = 12},
+        {.kind = K::Loop, .width = 10, .radius = 12},
         {.kind = K::Straight, .length = 200},
         {.kind = K::Finish, .length = 40},
+        // Room past the line for the cars to brake to a stop.
+        {.kind = K::Straight, .length = 150},
     };
     return d;
 }
@@ -78,10 +85,58 @@ int NearestPoint(const std::vector<FollowPoint>& points, Vector3 at) {
     return best;
 }
 
-Collider* GroundBelow(Vector3 at, Vector3 up) {
-    RaycastHit hit;
-    if (Physics::Raycast(at + up * 2.f, -up, hit, 10.f, 1u << GameLayers::Track)) return hit.collider.Get();
-    return nullptr;
+// The pose of follow point `index` (clamped), as a marker of a road `width` wide.
+TrackMarker PointMarker(const BuiltTrack& track, int index, float width) {
+    if (track.followPoints.empty()) return track.start;
+    const FollowPoint& p = track.followPoints[size_t(std::clamp(index, 0, int(track.followPoints.size()) - 1))];
+    return {p.position, p.rotation, width, -1};
+}
+
+// A trigger box across the road at a marker, standing on it, 2 m deep unless told.
+SceneObject* Gate(const std::string& name, const BuiltTrack& track, const TrackMarker& at, float depth = 2.f) {
+    auto* volume = SceneObject::Create(name, &track.root->transform());
+    volume->layer = GameLayers::Track;
+    volume->transform().SetPositionAndRotation(at.position + at.rotation * Vector3(0, 2.5f, 0), at.rotation);
+    auto* box = volume->AddComponent<BoxCollider>();
+    box->SetSize({std::max(at.width, 12.f) + 4.f, 5.f, depth});
+    box->SetIsTrigger(true);
+    return volume;
+}
+
+TrackMarker MarkerAt(Vector3 position, Quaternion rotation) { return {position, rotation, 0.f, -1}; }
+
+// Past the long straights the cars come at 150 km/h and more. Just before each jump, loop and
+// wall ride a band brings them to a speed the piece holds them at; further back a lane gate sends
+// the rivals down the middle of the loops and the wall ride, where an outer lane runs off the edge
+// (a lane changes by under a metre a second, so the gate stands well ahead).
+void PlaceStuntHelpers(const BuiltTrack& track, const TrackDescription& d) {
+    struct Helper {
+        TrackPieceKind kind;
+        int bandLead;  // metres before the piece (one follow point a metre)
+        float bandDepth, cap;  // m, m/s
+        bool lane;
+    };
+    constexpr Helper kHelpers[] = {
+        {TrackPieceKind::Jump, 12, 10, 25, false},
+        {TrackPieceKind::Loop, 20, 15, 27, true},
+        {TrackPieceKind::WallRide, 40, 15, 30, true},
+    };
+    constexpr int kLaneLead = 120;
+    constexpr float kLaneTime = 8;
+    for (size_t i = 1; i < d.pieces.size() && i < track.pieces.size(); ++i) {
+        auto* path = track.pieces[i]->GetComponent<SplineComputer>();
+        if (!path) continue;
+        for (const Helper& h : kHelpers) {
+            if (d.pieces[i].kind != h.kind) continue;
+            const int start = NearestPoint(track.followPoints, path->Evaluate(0).position);
+            const float width = d.pieces[i - 1].width;
+            PlaceSlowdown(track.root->transform(), PointMarker(track, start - h.bandLead, width), h.bandDepth, h.cap);
+            if (!h.lane) continue;
+            auto* lane = Gate("Lane Volume", track, PointMarker(track, start - kLaneLead, width))->AddComponent<LateralModifier>();
+            lane->width = RoadWidth::Center;
+            lane->effectTime = kLaneTime;
+        }
+    }
 }
 
 void Build(Scene&) {
@@ -89,7 +144,13 @@ void Build(Scene&) {
     sun->transform().SetRotation(Quat::Euler(50, -30, 0));
     sun->AddComponent<Light>()->type = LightType::Directional;
 
-    BuiltTrack track = BuildTrack(RaceTrack());
+    const TrackDescription description = RaceTrack();
+    BuiltTrack track = BuildTrack(description);
+    // Slow-downs into the curves and before the jumps, gravity round the loops, steering help on
+    // the wall ride: what the Track levels place.
+    PlaceSlowdowns(track.root->transform(), description, track, BrontixMode::Track);
+    PlaceStuntVolumes(track.root->transform(), track, description, BrontixMode::Track);
+    PlaceStuntHelpers(track, description);
     Log("RaceTest track " + std::to_string(int(track.length)) + " m, " + std::to_string(track.followPoints.size()) +
         " follow points");
 
@@ -104,25 +165,22 @@ void Build(Scene&) {
     const Vector3 startUp = track.start.rotation * Vector3(0, 1, 0);
     const Vector3 startForward = track.start.rotation * Vector3(0, 0, 1);
     const Vector3 startRight = track.start.rotation * Vector3(1, 0, 0);
-    play->landing = GroundBelow(track.start.position + startForward * 20.f, startUp);
-    // Two columns, 8 m apart in depth, behind a 30 m run-up from the start of the track.
+    play->landingMarker = MarkerAt(track.start.position + startForward * 20.f, track.start.rotation);
+    // Rows of two, 8 m apart in depth, behind a 30 m run-up from the start of the track; each car
+    // stands in its own lane, so none has to cross another's to reach it.
     for (int i = 0; i < 6; ++i) {
-        Vector3 at = track.start.position + startForward * (30.f - 8.f * float(i / 2)) +
-                     startRight * (i % 2 ? 3.f : -3.f) + startUp * 1.f;
+        const float lane = play->lanes[size_t(i)];
+        Vector3 at = track.start.position + startForward * (30.f - 8.f * float(i / 2)) + startRight * lane +
+                     startUp * 1.f;
         play->slots.push_back({at, track.start.rotation});
     }
     for (const TrackMarker& m : track.checkpoints) {
         const Vector3 up = m.rotation * Vector3(0, 1, 0);
-        play->checkPoints.push_back({m.position + up * 1.f, m.rotation, GroundBelow(m.position, up)});
+        play->checkPoints.push_back({m.position + up * 1.f, m.rotation, nullptr});
+        play->checkPointMarkers.push_back(m);
         play->checkPointIndex.push_back(NearestPoint(track.followPoints, m.position));
         // Tall enough that a car still settling from a landing passes through it.
-        auto* volume = SceneObject::Create("Checkpoint Volume " + std::to_string(play->checkPoints.size()),
-                                           &track.root->transform());
-        volume->layer = GameLayers::Track;
-        volume->transform().SetPositionAndRotation(m.position + up * 2.5f, m.rotation);
-        auto* box = volume->AddComponent<BoxCollider>();
-        box->SetSize({m.width + 4.f, 5.f, 2.f});
-        box->SetIsTrigger(true);
+        SceneObject* volume = Gate("Checkpoint Volume " + std::to_string(play->checkPoints.size()), track, m);
         auto* checkPoint = volume->AddComponent<RaceTestCheckPoint>();
         checkPoint->number = int(play->checkPoints.size()) - 1;
         checkPoint->race = play;
@@ -131,14 +189,9 @@ void Build(Scene&) {
     // A follow volume past the start slots: a rival put back on its slot (no checkpoint yet) follows
     // the path again from there.
     {
-        auto* volume = SceneObject::Create("Follow Volume", &track.root->transform());
-        volume->layer = GameLayers::Track;
-        volume->transform().SetPositionAndRotation(track.start.position + startForward * 36.f + startUp * 2.5f,
-                                                   track.start.rotation);
-        auto* box = volume->AddComponent<BoxCollider>();
-        box->SetSize({track.start.width + 4.f, 5.f, 2.f});
-        box->SetIsTrigger(true);
-        auto* follow = volume->AddComponent<KVDCarFollowPath>();
+        TrackMarker at = track.start;
+        at.position += startForward * 36.f;
+        auto* follow = Gate("Follow Volume", track, at)->AddComponent<KVDCarFollowPath>();
         follow->maxLateralOffset = 4.5f;
         follow->ignorePlayer = true;
     }
@@ -188,7 +241,6 @@ void Build(Scene&) {
     driver->startPosition = play->slots[0].position;
     driver->startRotation = play->slots[0].rotation;
     driver->drive = false;
-    play->playerDriver = driver;
     BuildChaseCamera(player);
     if (auto* cam = CameraHandleManager::camera.Get()) {
         cam->clearFlags = CameraClearFlags::SolidColor;
@@ -214,6 +266,39 @@ bool RaceTestGamePlay::GetCurrentCheckPoint(CarCheckPointPlace& place) const {
     return true;
 }
 
+void RaceTestGamePlay::Start() {
+    // The track's colliders join the physics world only once the scene is up, so the grounds under
+    // the start and the checkpoints are looked up now rather than in the build.
+    if (!landing) landing = GroundUnder(landingMarker);
+    for (size_t i = 0; i < checkPoints.size() && i < checkPointMarkers.size(); ++i)
+        if (!checkPoints[i].raycastCollider) checkPoints[i].raycastCollider = GroundUnder(checkPointMarkers[i]);
+}
+
+void RaceTestGamePlay::PutPlayerBack() {
+    auto* p = player.Get();
+    if (!p || !p->rigid) return;
+    CarCheckPointPlace place;
+    if (!GetCurrentCheckPoint(place)) place = {GetCarPosition(0), GetCarRotation(0), landing};
+    Transform& t = p->transform();
+    t.SetPositionAndRotation(place.position, place.rotation);
+    KVD_CarBuilder::AlignCarRotation(p->FrontLeftWheelCollider.Get(), p->RearLeftWheelCollider.Get(), t,
+                                     place.raycastCollider, place.rotation * Vector3(0, 0, 1), 100.f);
+    const Vector3 position = t.position();
+    const Quaternion rotation = t.rotation();
+    p->rigid->SetPosition(position);
+    p->rigid->SetRotation(rotation);
+    p->rigid->SetVelocity(Vector3(0.f));
+    p->rigid->SetAngularVelocity(Vector3(0.f));
+    p->speed = 0;
+    p->ResetWheels();
+    p->gravityTimeStep = KVD_CarController::standardGravityTimeStep;
+    p->isFollowingPath = true;
+    p->FindClosestPoint();
+    playerStuckTimer = 0;
+    ++playerRespawns;
+    Log("Player put back");
+}
+
 void RaceTestGamePlay::StartRace() {
     if (raceStarted) return;
     raceStarted = true;
@@ -236,16 +321,16 @@ void RaceTestGamePlay::Update() {
     if (!raceStarted && p->gasInput > 0) StartRace();
     if (!raceStarted) return;
     raceTime += Time::deltaTime();
-    if (p->rigid && p->rigid->position().y < fallOutY)
-        if (auto* driver = dynamic_cast<KeyboardCarDriver*>(playerDriver.Get())) {
-            driver->PutBackOnRoad();
-            p->isFollowingPath = true;
-            p->FindClosestPoint();
-        }
+    // The rivals' stuck rule, for the player's car too: a player who never gets on drags the
+    // rivals back with it, as they respawn at its checkpoint.
+    const CarAIConfig& config = CarAIConfig::Default();
+    const bool finished = !finishTimes.empty() && finishTimes[0] >= 0;
+    playerStuckTimer = finished || p->speed >= config.stuckSpeed ? 0.f : playerStuckTimer + Time::deltaTime();
+    if ((p->rigid && p->rigid->position().y < fallOutY) || playerStuckTimer >= config.stuckTime) PutPlayerBack();
     for (size_t i = 1; i < cars.size(); ++i) {
         auto* car = cars[i].Get();
         if (!car) continue;
-        if (car->rigid && car->rigid->position().y < fallOutY) car->RespawnAI();
+        if (finishTimes[i] < 0 && car->rigid && car->rigid->position().y < fallOutY) car->RespawnAI();
         if (car->isRespawnProgress) {
             ++respawns;
             car->isRespawnProgress = false;
@@ -261,6 +346,7 @@ void RaceTestGamePlay::Update() {
             // A rival stops past the line instead of driving off the end of the track.
             if (auto* ai = dynamic_cast<CarAIHandler*>(car->GetCarAIHandler()); ai && i > 0) {
                 ai->ResetCar();
+                car->brakeInput = 1;
                 car->handbrakeInput = 1;
             }
         }
@@ -287,10 +373,11 @@ bool RaceFrame(RaceTestGamePlay& race) {
     const bool finished = !race.finishTimes.empty() && race.finishTimes[0] >= 0;
     if (hud) {
         hud->PressGas(!finished);
+        hud->PressBrake(finished);
         hud->PressHandBrake(finished);
     } else if (auto* p = race.player.Get()) {
         p->gasInput = finished ? 0.f : 1.f;
-        p->handbrakeInput = finished ? 1.f : 0.f;
+        p->brakeInput = p->handbrakeInput = finished ? 1.f : 0.f;
     }
     bool running = false;
     for (float t : race.finishTimes) running = running || t < 0;

@@ -2,6 +2,7 @@
 #include <map>
 #include <vector>
 
+#include "content/track/TrackBuilder.hpp"
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Ref.hpp"
 #include "game/vehicle/CarLinks.hpp"
@@ -27,6 +28,8 @@ public:
     std::vector<int> checkPointIndex;  // the follow point of each checkpoint
     std::vector<float> lanes;
     eng::Collider* landing = nullptr;
+    TrackMarker landingMarker;                  // where the landing collider is looked up
+    std::vector<TrackMarker> checkPointMarkers;  // where each checkpoint's ground is looked up
     int finishIndex = 0;  // the follow point of the finish
     eng::Ref<KVD_CarController> player;
     std::vector<eng::Ref<KVD_CarController>> cars;  // slot order; the player's is first
@@ -35,8 +38,9 @@ public:
     float raceTime = 0;
     std::vector<float> finishTimes;  // per car, -1 until it finishes
     int respawns = 0;   // of the rivals
+    int playerRespawns = 0;
+    float playerStuckTimer = 0;
     float fallOutY = -1e9f;  // below this a car has left the track (a fall-out plane)
-    eng::Ref<eng::Behaviour> playerDriver;  // the keyboard driver, which puts the player back
     eng::Ref<eng::Behaviour> hud;           // the driving HUD of the player's car
 
     bool IsTrackMode() const override { return true; }
@@ -51,6 +55,10 @@ public:
 
     // Enables the rivals and starts them (gas 0.5..1 each).
     void StartRace();
+    // The player's car, fallen off or stuck as long as a rival may be, back at the player's last
+    // checkpoint (its start slot before the first), set down facing the road and following it.
+    void PutPlayerBack();
+    void Start() override;
     void Update() override;
 };
 

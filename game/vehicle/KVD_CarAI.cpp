@@ -47,8 +47,11 @@ void KVD_CarController::RespawnAI() {
                                          rotation * eng::Vector3(0, 0, 1), 100.f);
     }
     if (body) {
-        body->SetPosition(t.position());
-        body->SetRotation(t.rotation());
+        // Both read first: the body's position setter puts the body's old rotation back on the transform.
+        const eng::Vector3 position = t.position();
+        const eng::Quaternion rotation = t.rotation();
+        body->SetPosition(position);
+        body->SetRotation(rotation);
         body->SetIsKinematic(true);
     }
     ResetAudios();

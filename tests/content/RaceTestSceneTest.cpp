@@ -83,13 +83,13 @@ TEST_F(RaceTestScene, CheckpointVolumesRecordRivalsAndMoveThePlayersCheckpointOn
     EXPECT_EQ(race->carAICheckpointDict.count(0), 0u);
 }
 
-// The whole race headless: every rival reaches the finish, none stays stuck.
-TEST_F(RaceTestScene, DISABLED_AllFiveRivalsFinish) {
+// The whole race headless, the player's car on the path at full gas: every car reaches the finish,
+// none stays stuck past the stuck time, few rivals are put back.
+TEST_F(RaceTestScene, ThePlayerAndAllFiveRivalsFinish) {
     const int maxFrames = 60 * 240;
     std::vector<float> slowFor(race->cars.size(), 0.f);
     float longestSlow = 0;
-    int frame = 0;
-    for (; frame < maxFrames && content::RaceFrame(*race); ++frame) {
+    for (int frame = 0; frame < maxFrames && content::RaceFrame(*race); ++frame) {
         rt.Step(1.0 / 60);
         for (size_t i = 1; i < race->cars.size(); ++i) {
             auto* ai = dynamic_cast<CarAIHandler*>(race->cars[i]->GetCarAIHandler());
@@ -101,17 +101,16 @@ TEST_F(RaceTestScene, DISABLED_AllFiveRivalsFinish) {
             longestSlow = std::max(longestSlow, slowFor[i]);
         }
     }
-    int respawns = 0;
-    for (size_t i = 1; i < race->cars.size(); ++i) {
+    for (size_t i = 0; i < race->cars.size(); ++i) {
         std::printf("%s: %.1f s\n", race->cars[i]->sceneObject().name.c_str(), race->finishTimes[i]);
         EXPECT_GE(race->finishTimes[i], 0.f) << i;
     }
-    respawns = race->respawns;
-    std::printf("player: %.1f s, respawns %d, longest slow spell %.1f s\n", race->finishTimes[0], respawns,
-                longestSlow);
+    std::printf("rival respawns %d, player put back %d, longest slow spell %.1f s\n", race->respawns,
+                race->playerRespawns, longestSlow);
     // The stuck timer runs on frame time per physics step: 8 s of it is 9.6 s at 60 frames and 50 steps.
     EXPECT_LT(longestSlow, 10.f);
-    EXPECT_LE(respawns, 10);
+    EXPECT_LE(race->respawns, 10);
+    EXPECT_LE(race->playerRespawns, 2);
 }
 
 }  // namespace

@@ -161,6 +161,21 @@ TEST_F(CarAI, StuckFor8sOfFrameTimeRespawnsAtThePlayersCheckpointAndStartsAgain)
     EXPECT_LE(handler->gasInput, 1.f);
 }
 
+// A car that faced another way (here: still along +z) takes the checkpoint's heading, not only
+// its place; keeping its old heading left it nose to the wall.
+TEST_F(CarAI, RespawnTurnsTheCarToTheCheckpointsHeading) {
+    track->hasCheckPoint = true;
+    track->checkPoint = {Vector3(0, 0, 100), Quat::Euler(0, 90, 0), ground};  // facing +x
+    rt.Steps(5, 1.0 / 60);
+    car->RespawnAI();
+    rt.Steps(3, 1.0 / 60);
+    const Vector3 p = car->rigid->position();
+    EXPECT_NEAR(p.x, 0.f, 1e-3f);
+    EXPECT_NEAR(p.z, 104.f, 1e-3f);  // lane -4: left of +x
+    EXPECT_NEAR(Vec3::Dot(car->transform().forward(), Vec3::right), 1.f, 1e-4f);
+    EXPECT_NEAR(Vec3::Dot(car->rigid->rotation() * Vec3::forward, Vec3::right), 1.f, 1e-4f);
+}
+
 TEST_F(CarAI, WithoutACheckpointTheCarReturnsToItsStartSlotAndDoesNotFollow) {
     rt.Steps(5, 1.0 / 60);
     car->RespawnAI();
