@@ -112,7 +112,7 @@ std::vector<TrackLevelDescription> MakeTrackLevels() {
                Curve(true, 90, 50, 12), Straight(40), Crowd({55, 0, 10}, 22)},
               Sky({0.55f, 0.4f, 0.6f, 1}, {1, 0.75f, 0.55f, 1}, {0.3f, 0.25f, 0.25f, 1}, {15, 80, 0})),
         Level("Track 8",
-              {Straight(70), Jump(14, 14), Landing(40), Straight(40), Loop(13), Straight(40), Curve(true, 90, 45, 15),
+              {Straight(70), Jump(14, 14), Landing(40), Straight(50), Loop(13), Straight(40), Curve(true, 90, 45, 15),
                Straight(30), Tube(50), Straight(40), Arena({-60, 0, 0})},
               Sky({0.15f, 0.2f, 0.45f, 1}, {0.9f, 0.55f, 0.4f, 1}, {0.2f, 0.15f, 0.2f, 1}, {10, -20, 0})),
         Level("Track 9",
@@ -121,7 +121,7 @@ std::vector<TrackLevelDescription> MakeTrackLevels() {
                Straight(40), Curve(false, 90, 50, 12), Straight(40), Crowd({-55, 0, 10}, 20)},
               Sky({0.4f, 0.65f, 0.9f, 1}, {1, 1, 0.9f, 1}, {0.4f, 0.45f, 0.35f, 1}, {65, 170, 0})),
         Level("Track 10",
-              {Straight(70), Jump(18, 16), Landing(40), Straight(50), Loop(14), Straight(50), WallRide(120, 60),
+              {Straight(70), Jump(18, 16), Landing(40), Straight(50), Loop(14), Straight(50), WallRide(120, 50),
                Straight(40), Tube(60), Straight(40), Curve(true, 90, 60, 10), Straight(40), Ramp(60, 8),
                Straight(40), Arena({-65, 0, 0}), Crowd({60, 0, -10}, 24)},
               Sky({0.05f, 0.1f, 0.3f, 1}, {0.7f, 0.35f, 0.45f, 1}, {0.15f, 0.1f, 0.15f, 1}, {8, 45, 0})),
@@ -139,7 +139,7 @@ std::vector<TrackLevelDescription> MakeRampLevels() {
               Sky({0.35f, 0.2f, 0.5f, 1}, {0.95f, 0.5f, 0.45f, 1}, {0.25f, 0.2f, 0.25f, 1}, {10, 100, 0})),
         Level("Ramp 4", {Straight(80), Tube(60, false), Straight(60), Ramp(40, 6), Straight(60), Jump(26, 16), Landing(55)},
               Sky({0.1f, 0.45f, 0.55f, 1}, {0.7f, 0.95f, 0.9f, 1}, {0.2f, 0.35f, 0.35f, 1}, {55, -120, 0})),
-        Level("Ramp 5", {Straight(100), Spiral(80, 12, 1, false), Straight(80), Jump(28, 18), Landing(60)},
+        Level("Ramp 5", {Straight(100), Spiral(80, 14, 1, false), Straight(80), Jump(28, 18), Landing(60)},
               Sky({0.05f, 0.05f, 0.2f, 1}, {0.45f, 0.25f, 0.55f, 1}, {0.1f, 0.05f, 0.15f, 1}, {5, 20, 0})),
     };
 }

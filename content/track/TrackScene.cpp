@@ -3,6 +3,7 @@
 #include "content/characters/CharacterAnimations.hpp"
 #include "content/characters/CharacterCameraRig.hpp"
 #include "content/characters/WalkingHud.hpp"
+#include "content/track/TrackAutoPlayer.hpp"
 #include "content/track/TrackLevels.hpp"
 #include "content/track/TrackSceneUi.hpp"
 #include "content/track/TrackTriggers.hpp"
@@ -112,9 +113,7 @@ public:
         rig->SetTarget(&car);
         rig->ResetState(rig->distance, rig->side, rig->height);
         rig->Blend(car.transform().forward());
-        KVDUIController* hud = BuildDrivingHud(&car);
-        // The automated player holds the gas button, as a thumb would.
-        if (hud && TrackGamePlay::autoplay) hud->PressGas(true);
+        BuildDrivingHud(&car);
     }
 
     TPSCamera* BuildCharacterCamera() override {
@@ -171,6 +170,7 @@ void Build(Scene&) {
     gp->tutorialController = SceneObject::Create("UITutorial")->AddComponent<UITutorialController>();
     for (int i = 0; i < kCarSlots; ++i) gp->flags.push_back(MakeFlag(flagHolder->transform()));
     manager->SetActive(true);
+    if (TrackGamePlay::autoplay) SceneObject::Create("TrackAutoPlayer")->AddComponent<TrackAutoPlayer>();
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "game/modes/TrackGamePlay.hpp"
 
-#include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/core/Runtime.hpp"
@@ -321,7 +320,7 @@ void TrackGamePlay::Update() {
     levelTime += dt;
     switch (phase) {
     case Phase::Choosing: UpdateChoosing(); break;
-    case Phase::Walking: UpdateWalking(); break;
+    case Phase::Walking: break;
     case Phase::Driving: UpdateDriving(); break;
     case Phase::Done: break;
     }
@@ -337,7 +336,6 @@ void TrackGamePlay::OnWin() {
     if (auto* car = currentCarController.Get()) car->permanentGas = false;
     Log(std::string(ModeName(gameMode)) + " level " + std::to_string(LevelNumber()) + " finished in " +
         std::to_string(levelTime) + " s");
-    if (autoplay) eng::Application::Quit();
 }
 
 void TrackGamePlay::OnLose() {
@@ -345,7 +343,6 @@ void TrackGamePlay::OnLose() {
     phase = Phase::Done;
     TrackLevelGlobalEvent::fail = true;
     Log(std::string(ModeName(gameMode)) + " level " + std::to_string(LevelNumber()) + " lost");
-    if (autoplay) eng::Application::Quit();
 }
 
 eng::Vector3 TrackGamePlay::GetCarPosition(int slot) const {

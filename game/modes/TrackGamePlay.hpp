@@ -73,7 +73,7 @@ public:
     static inline int freeLevelIndex = 0;
     static inline std::vector<std::string> danceAnimationStateNames = {
         "YmcaDance", "Victory", "SnakeHipHopDance", "ChickenDance", "Happy", "Excited", "Clapping", "Cheering"};
-    static inline bool autoplay = false;    // the automated player: first character, full gas along the path
+    static inline bool autoplay = false;    // the track scene brings in its automated player
     static inline bool finished = false;    // the last run reached its finish
     static inline ITrackContent* content = nullptr;
     // The cars when no player record is loaded (a level started straight from the command line).
@@ -121,7 +121,6 @@ public:
     bool firstLoad = true;
     float timeFromLastReplay = 0;  // real time since start-up when the current attempt began
     float landingHeight = 0;
-    float walkSpeed = 3.5f;                          // m/s on the way to the door
     float levelTime = 0;
 
     static int WrapIndex(int index, int count) { return count <= 0 ? 0 : ((index % count) + count) % count; }
@@ -202,14 +201,8 @@ private:
     void OnWin();
     void OnLose();
     void UpdateChoosing();
-    void UpdateWalking();
     void UpdateDriving();
     bool rivalsStarted_ = false;
-    // The automated run's hand-over.
-    eng::Vector3 AutoplayDoorPoint() const;
-    void AutoplayEnterCar();
-    void AutoplayRivals();
-    std::vector<float> autoplayRivalDelay_;
     KVDUIController* DrivingHud() const;
     TPSUIController* WalkingHud() const;
     // The level music rises from silence over 5 s.

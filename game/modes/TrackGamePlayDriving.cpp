@@ -67,87 +67,9 @@ public:
 }  // namespace
 
 void TrackGamePlay::UpdateChoosing() {
-    if (autoplay) {
-        ChooseCharacter(0);
-        return;
-    }
     const KeyCode keys[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3, KeyCode::Alpha4};
     for (int i = 0; i < 4; ++i)
         if (Input::GetKeyDown(keys[i])) ChooseCharacter(i);
-}
-
-// The automated run keeps the plain hand-over the level runs are tuned on: it walks straight to a
-// point beside the car's left side, the character hides and the car is driven at once.
-void TrackGamePlay::UpdateWalking() {
-    if (!autoplay) return;
-    auto* c = character.Get();
-    if (!c || !currentCarController.Get()) return;
-    const float dt = static_cast<float>(Time::deltaTime());
-    Vector3 p = c->transform().position();
-    Vector3 to = AutoplayDoorPoint() - p;
-    to.y = 0;
-    float d = glm::length(to);
-    if (d < 0.15f) {
-        AutoplayEnterCar();
-        return;
-    }
-    Vector3 dir = to / d;
-    c->transform().SetPositionAndRotation(p + dir * std::min(d, walkSpeed * dt), Quat::LookRotation(dir));
-}
-
-Vector3 TrackGamePlay::AutoplayDoorPoint() const {
-    auto* car = currentCarController.Get();
-    if (!car) return Vector3(0.f);
-    const auto& t = car->transform();
-    Vector3 p = t.position() - t.right() * 1.6f;
-    p.y = character.Get() ? character->transform().position().y : p.y;
-    return p;
-}
-
-void TrackGamePlay::AutoplayEnterCar() {
-    auto* car = currentCarController.Get();
-    if (!car) return;
-    if (auto* c = character.Get()) c->SetActive(false);
-    car->isAI = false;
-    if (auto* handler = car->GetCarAIHandler()) handler->SetEnabled(false);
-    car->EnableEngineControl();
-    car->permanentGas = true;
-    phase = Phase::Driving;
-    rivalsStarted_ = true;
-    Log("Character entered " + car->sceneObject().name);
-    if (content) content->StartDriving(*car);
-    if (!IsTrackMode()) return;
-    autoplayRivalDelay_.assign(carControllers.size(), 0.f);
-    for (size_t slot = 0; slot < carControllers.size(); ++slot)
-        if (auto* rival = carControllers[slot].Get(); rival && rival != car) {
-            // Staggered by slot within 0.5-1 s: the same start every run.
-            autoplayRivalDelay_[slot] = 0.5f + 0.1f * static_cast<float>(slot);
-            rival->isAI = true;
-        }
-}
-
-// The automated run's rivals follow the path at full gas.
-void TrackGamePlay::AutoplayRivals() {
-    const float dt = static_cast<float>(Time::deltaTime());
-    auto* car = currentCarController.Get();
-    for (size_t slot = 0; slot < carControllers.size() && slot < autoplayRivalDelay_.size(); ++slot) {
-        auto* rival = carControllers[slot].Get();
-        if (!rival || rival == car || !rival->isAI) continue;
-        if (autoplayRivalDelay_[slot] > 0) {
-            autoplayRivalDelay_[slot] -= dt;
-            if (autoplayRivalDelay_[slot] <= 0) {
-                rival->EnableEngineControl();
-                rival->FindClosestPoint();
-                rival->isFollowingPath = true;
-            }
-            continue;
-        }
-        rival->gasInput = 1;
-        if (!rival->isFollowingPath && rival->isGrounded) {
-            rival->FindClosestPoint();
-            rival->isFollowingPath = true;
-        }
-    }
 }
 
 void TrackGamePlay::UpdateDriving() {
@@ -155,14 +77,7 @@ void TrackGamePlay::UpdateDriving() {
     // The rivals set off once the player's car is in the player's hands.
     if (car && car->canControl && !rivalsStarted_) {
         rivalsStarted_ = true;
-        car->permanentGas = autoplay;
         if (IsTrackMode()) StartAICar();
-    }
-    if (autoplay) AutoplayRivals();
-    // The automated player keeps to the path once it is rolling, as its thumb on the gas would not.
-    if (car && autoplay && car->canControl && !car->isFollowingPath && car->isGrounded && car->speed > 20) {
-        car->FindClosestPoint();
-        car->isFollowingPath = true;
     }
 }
 
@@ -249,23 +164,6 @@ void TrackGamePlay::ChooseCharacter(int index) {
             view->transform().SetLocalPosition(Vector3(0.f));
             view->transform().SetLocalRotation(Quat::identity);
         }
-    }
-    if (autoplay) {
-        // The automated run walks the nearest car's way without a walker (see UpdateWalking).
-        float best = std::numeric_limits<float>::infinity();
-        for (auto& ref : carControllers)
-            if (auto* car = ref.Get()) {
-                float d = Vec3::Distance(car->transform().position(), chosen->transform().position());
-                if (d < best) best = d, currentCarController = car;
-            }
-        if (!currentCarController.Get()) {
-            LogError("TrackGamePlay: no car to walk to");
-            return;
-        }
-        if (auto* animator = config->animator.Get()) animator->Play("Move");
-        Log("Character " + chosen->name + " chosen");
-        phase = Phase::Walking;
-        return;
     }
     TPSCamera* camera = CameraHandleManager::tpsCamera.Get();
     if (!camera && content) camera = content->BuildCharacterCamera();

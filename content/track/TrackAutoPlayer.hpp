@@ -1,0 +1,40 @@
+#pragma once
+#include <string_view>
+
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/Event.hpp"
+#include "engine/core/Ref.hpp"
+
+namespace eng {
+class SceneObject;
+}
+class KVD_CarController;
+class TrackGamePlay;
+
+namespace content {
+
+// The automated player of the track scene (--autoplay and the level tests): it plays as a person
+// does, through the screens. It skips the fly-through, chooses the carousel's first character, holds the walking HUD's joystick
+// toward the nearest car, taps the enter-car button once it shows, leaves the walk to the door to
+// the character, then holds the driving HUD's gas and lets the path follower steer. The run quits
+// at the win or the loss.
+class TrackAutoPlayer : public eng::Behaviour {
+public:
+    eng::Ref<TrackGamePlay> gamePlay;  // found in the scene when left unset
+    eng::Ref<KVD_CarController> targetCar;
+    bool enterPressed = false;
+
+    // Seeds the random generator, so every automated run of a level is the same run.
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Walk();
+    void Drive();
+    void HoldStick(float x, float y);
+    static void Tap(eng::SceneObject& screen, std::string_view button);
+    eng::EventToken winToken_ = 0, loseToken_ = 0;
+};
+
+}  // namespace content
