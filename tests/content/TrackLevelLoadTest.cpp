@@ -482,3 +482,29 @@ TEST_F(TrackLevelLoad, PausingDuringTheFirstSelection) {
 }
 
 }  // namespace
+
+namespace {
+
+size_t FunnelEvents() {
+    size_t n = 0;
+    for (auto& line : sdk::common::SdkJournal::Read("analytics"))
+        n += line["call"] == "logEvent" && line["name"] == "fs_start_level_7_d0";
+    return n;
+}
+
+// The seventh level start of the player's first day is reported once; on a later day it is not.
+TEST_F(TrackLevelLoad, TheSeventhStartOfTheFirstDay) {
+    for (int day : {1, 2}) {
+        const size_t before = FunnelEvents();
+        UserData::current->dayActive = day;
+        UserData::current->tempData.startLevelCount = 5;
+        for (int load = 0; load < 3; ++load) {
+            gp->Replay();
+            rt.Steps(2, 1.0 / 60);
+        }
+        EXPECT_EQ(UserData::current->tempData.startLevelCount, 8);
+        EXPECT_EQ(FunnelEvents() - before, day == 1 ? 1u : 0u) << day;
+    }
+}
+
+}  // namespace
