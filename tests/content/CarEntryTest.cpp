@@ -58,7 +58,7 @@ protected:
         interactor = gp->currentInteractor.Get();
         walker = gp->currentTPSController.Get();
         ASSERT_TRUE(interactor && walker && walker->ragdollController.Get());
-        // The second slot's car, the one the automated player takes.
+        // The second slot's car.
         ASSERT_GE(gp->carControllers.size(), 2u);
         car = gp->carControllers[1].Get();
         ASSERT_NE(car, nullptr);
