@@ -191,6 +191,9 @@ std::shared_ptr<AnimationClip> EnterCarClip() {
     turn.r = {60, 35, 0, 40};
     Pose seated = Sitting();
     seated.hips.x = 0.55f;
+    // The door-side arm stays in by the body: out at the sitting pose's angle the hand shows
+    // through the car's side once the door is shut.
+    seated.l.down = 82;
     Pose closing = seated;
     closing.l = {40, 30, 0, 20};
     auto clip = Clip("EnterCar", 2.4f, false,
