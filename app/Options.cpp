@@ -26,6 +26,13 @@ AppOptions ParseOptions(int argc, char** argv) {
                 if (ec != std::errc() || p != v->data() + v->size() || n < 0) o.error = "--frames needs a number";
                 else o.frames = n;
             }
+        } else if (a == "--screenshot-every") {
+            if (auto v = value(i, "--screenshot-every")) {
+                int n = 0;
+                auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+                if (ec != std::errc() || p != v->data() + v->size() || n < 1) o.error = "--screenshot-every needs a number from 1";
+                else o.screenshotEvery = n;
+            }
         } else if (a == "--mode") {
             if (auto v = value(i, "--mode")) {
                 if (*v != "Track" && *v != "Ramp") o.error = "--mode needs Track or Ramp";
@@ -89,5 +96,6 @@ AppOptions ParseOptions(int argc, char** argv) {
         }
     }
     if (o.error.empty() && !o.screenshot.empty() && o.frames < 0) o.error = "--screenshot needs --frames N";
+    if (o.error.empty() && o.screenshotEvery > 0 && o.screenshot.empty()) o.error = "--screenshot-every needs --screenshot FILE";
     return o;
 }

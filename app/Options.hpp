@@ -10,6 +10,9 @@ struct AppOptions {
     std::string dataDir;
     std::string scene;
     std::string screenshot;
+    // --screenshot-every K: besides the last frame, every K-th frame to FILE with the frame number
+    // added to its name (shot-0450.png), to page through a run.
+    int screenshotEvery = 0;
     std::string sdkProfile;
     bool autoplay = false;
     // --stepped-clock: a window run whose frames are each 1/60 s of game time, so frame-numbered

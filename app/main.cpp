@@ -46,7 +46,7 @@ void InstallStopHandlers() {
 }
 
 const char* kUsage =
-    "usage: brontix [--headless] [--frames N] [--data-dir DIR] [--scene NAME] [--screenshot FILE]\n"
+    "usage: brontix [--headless] [--frames N] [--data-dir DIR] [--scene NAME] [--screenshot FILE] [--screenshot-every K]\n"
     "               [--sdk-profile FILE] [--autoplay] [--window WxH] [--mouse-hold X,Y,FROM,TO]\n"
     "               [--key-hold KEY,FROM,TO]... [--stepped-clock] [--mode Track|Ramp] [--level N]\n";
 
@@ -109,6 +109,13 @@ std::optional<std::filesystem::file_time_type> WrittenAt(const std::filesystem::
     return t;
 }
 
+// shot.png at frame 450 -> shot-0450.png
+std::filesystem::path NumberedShot(const std::filesystem::path& file, int frame) {
+    char number[16];
+    std::snprintf(number, sizeof number, "-%04d", frame);
+    return file.parent_path() / (file.stem().string() + number + file.extension().string());
+}
+
 // Real time drives the frame, or with a stepped clock each frame is 1/60 s of game time however long
 // it takes to draw; returns false when the screenshot was asked for and not written.
 bool RunWindowed(eng::Runtime& runtime, const AppOptions& options, eng::backend::WindowBackend& backend,
@@ -124,6 +131,8 @@ bool RunWindowed(eng::Runtime& runtime, const AppOptions& options, eng::backend:
         backend.BeginFrame();
         bool last = frame + 1 == options.frames;
         if (!shot && last) backend.CaptureScreenshot(options.screenshot);
+        else if (options.screenshotEvery > 0 && frame % options.screenshotEvery == 0)
+            backend.CaptureScreenshot(NumberedShot(options.screenshot, frame));
         if (stepped) stepped->Tick();
         runtime.Frame();
         if (!shot && last) {
