@@ -127,7 +127,9 @@ void TrackAutoPlayer::Drive() {
     KVD_CarController* car = gp->currentCarController.Get();
     if (!car) return;
     // The gas goes down once the driving HUD shows, and stays down.
-    if (auto* hud = FindFirstObjectOfType<KVDUIController>(); hud && hud->carController.Get() == car && !hud->isGasPressed)
+    if (!drivingHud_) drivingHud_ = FindFirstObjectOfType<KVDUIController>();
+    KVDUIController* hud = drivingHud_.Get();
+    if (hud && hud->sceneObject().activeInHierarchy() && hud->carController.Get() == car && !hud->isGasPressed)
         hud->PressGas(true);
     // Once rolling, the path follower steers.
     if (car->canControl && !car->isFollowingPath && car->isGrounded && car->speed > 20) {

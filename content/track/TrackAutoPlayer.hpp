@@ -8,6 +8,7 @@
 namespace eng {
 class SceneObject;
 }
+class KVDUIController;
 class KVD_CarController;
 class TrackGamePlay;
 
@@ -34,6 +35,7 @@ private:
     void Drive();
     void HoldStick(float x, float y);
     static void Tap(eng::SceneObject& screen, std::string_view button);
+    eng::Ref<KVDUIController> drivingHud_;
     eng::EventToken winToken_ = 0, loseToken_ = 0;
 };
 
