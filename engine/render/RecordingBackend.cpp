@@ -80,7 +80,8 @@ void RecordingBackend::Fill(RenderTexture* target, const Color& c) {
         screenClear_ = Color32(c);
         return;
     }
-    target->cpuPixels.assign(static_cast<size_t>(target->width()) * target->height(), Color32(c));
+    target->cpuPixels.clear();
+    target->cpuFill = Color32(c);
     target->MarkDrawn();
 }
 
@@ -102,22 +103,35 @@ void RecordingBackend::Blit(const Texture& source, RenderTexture* destination, c
     log.push_back("blit " + TextureName(&source) + " -> " + TextureName(destination) +
                   (material ? " " + material->shaderName() + " pass " + std::to_string(pass) : std::string()));
     if (!destination) return;
-    // Nearest-pixel copy of whatever the source holds.
-    std::vector<Color32> src;
+    if (&source == destination) {
+        destination->MarkDrawn();
+        return;
+    }
+    // Nearest-pixel copy of whatever the source holds; a one-colour source stays one colour.
+    std::vector<Color32> fromTexture;
+    const std::vector<Color32>* src = &fromTexture;
     if (source.isRenderTexture()) {
-        src = static_cast<const RenderTexture&>(source).cpuPixels;
+        const auto& rt = static_cast<const RenderTexture&>(source);
+        if (rt.cpuFill) {
+            destination->cpuPixels.clear();
+            destination->cpuFill = rt.cpuFill;
+            destination->MarkDrawn();
+            return;
+        }
+        src = &rt.cpuPixels;
     } else if (auto* t2 = dynamic_cast<const Texture2D*>(&source)) {
-        src = t2->GetPixels32();
+        fromTexture = t2->GetPixels32();
     }
     int sw = source.width(), sh = source.height(), dw = destination->width(), dh = destination->height();
-    if (src.size() != static_cast<size_t>(sw) * sh || sw == 0 || sh == 0) {
+    if (src->size() != static_cast<size_t>(sw) * sh || sw == 0 || sh == 0) {
         Fill(destination, Color::clear);
         return;
     }
     std::vector<Color32> out(static_cast<size_t>(dw) * dh);
     for (int y = 0; y < dh; ++y)
         for (int x = 0; x < dw; ++x)
-            out[static_cast<size_t>(y) * dw + x] = src[static_cast<size_t>(y * sh / dh) * sw + x * sw / dw];
+            out[static_cast<size_t>(y) * dw + x] = (*src)[static_cast<size_t>(y * sh / dh) * sw + x * sw / dw];
+    destination->cpuFill.reset();
     destination->cpuPixels = std::move(out);
     destination->MarkDrawn();
 }
@@ -126,6 +140,15 @@ std::vector<Color32> RecordingBackend::ReadPixels(RenderTexture* source, int x, 
     std::vector<Color32> out(static_cast<size_t>(std::max(0, w)) * std::max(0, h), screenClear_);
     if (!source) return out;
     int sw = source->width(), sh = source->height();
+    if (source->cpuFill) {
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i) {
+                int sx = x + i, sy = y + j;
+                out[static_cast<size_t>(j) * w + i] =
+                    sx >= 0 && sy >= 0 && sx < sw && sy < sh ? *source->cpuFill : Color32(0, 0, 0, 0);
+            }
+        return out;
+    }
     const auto& px = source->cpuPixels;
     if (px.size() != static_cast<size_t>(sw) * sh) {
         std::fill(out.begin(), out.end(), Color32(0, 0, 0, 0));

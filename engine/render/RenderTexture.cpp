@@ -1,5 +1,7 @@
 #include "engine/render/RenderTexture.hpp"
 
+#include <algorithm>
+
 #include "engine/render/RenderSystem.hpp"
 
 namespace eng {
@@ -19,10 +21,19 @@ bool RenderTexture::Create() {
     return created_;
 }
 
+const std::vector<Color32>& RenderTexture::CpuPixels() {
+    if (cpuFill) {
+        cpuPixels.assign(static_cast<size_t>(std::max(0, width_)) * std::max(0, height_), *cpuFill);
+        cpuFill.reset();
+    }
+    return cpuPixels;
+}
+
 void RenderTexture::Release() {
     created_ = false;
     cpuPixels.clear();
     cpuPixels.shrink_to_fit();
+    cpuFill.reset();
     Touch();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/render/Texture.hpp"
@@ -39,8 +40,13 @@ public:
     // The backend marks what it drew; the recording backend's clears and blits land here.
     void MarkDrawn() { Touch(); }
 
-    // RGBA, bottom row first; empty until something cleared or wrote it.
+    // RGBA, bottom row first; empty until something cleared or wrote it, and empty while cpuFill holds.
     std::vector<Color32> cpuPixels;
+    // Set while every pixel holds one colour (a clear, or a copy of one), so a full-screen clear costs
+    // nothing to record.
+    std::optional<Color32> cpuFill;
+    // The CPU image pixel by pixel, a fill spelled out.
+    const std::vector<Color32>& CpuPixels();
 
     // A pooled texture of this size and format; give it back with ReleaseTemporary.
     static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depthBuffer = 0,

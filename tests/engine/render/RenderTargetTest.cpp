@@ -122,8 +122,8 @@ TEST(RenderTargets, CommandListsRunAtTheirPoints) {
     EXPECT_EQ(lines[3], "mesh Quad Hidden/WaterMask pass 1 -> mask");
     EXPECT_EQ(Shader::GetGlobalMatrix("_FrustumCornersWS"), Matrix4x4(2.f));
     EXPECT_EQ(Shader::GetGlobalVector("_CameraWS"), Vector4(1, 2, 3, 0));
-    ASSERT_EQ(mask->cpuPixels.size(), 32u * 16u);
-    EXPECT_EQ(mask->cpuPixels[0], Color32(0, 0, 0, 0));
+    ASSERT_EQ(mask->CpuPixels().size(), 32u * 16u);
+    EXPECT_EQ(mask->CpuPixels()[0], Color32(0, 0, 0, 0));
     cam->RemoveCommandBuffer(CameraEvent::AfterSkybox, list);
     rt.Step();
     EXPECT_TRUE(Recorded().meshes.empty());
@@ -152,6 +152,36 @@ TEST(RenderTargets, BlitChecksPassesAndImmediateDrawUsesTheActiveTarget) {
     EXPECT_EQ(Recorded().meshes[0].target, src.get());
     EXPECT_EQ(Recorded().meshes[0].shader, "Hidden/Depth");
     EXPECT_EQ(RenderSystem::Current().immediateProjection(), Matrix4x4(1.f));
+}
+
+// Copies keep what the source holds: a cleared image stays one colour at any size, pixels replace it.
+TEST(RenderTargets, BlitsCarryClearsAndPixelsToAnySize) {
+    test::Runtime rt;
+    auto* cam = test::MakeCamera("cam");
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(1, 0, 0, 1);
+    cam->targetTexture = std::make_shared<RenderTexture>(4, 2, 24);
+    rt.Step();
+    auto big = std::make_shared<RenderTexture>(8, 4);
+    Graphics::Blit(cam->targetTexture, big);
+    auto read = [&](int x, int y) {
+        RenderTexture::SetActive(big);
+        Texture2D shot(8, 4, TextureFormat::RGBA32, false);
+        shot.ReadPixels(Rect(0, 0, 8, 4), 0, 0);
+        RenderTexture::SetActive(nullptr);
+        return Color32(shot.GetPixel(x, y));
+    };
+    EXPECT_EQ(read(7, 3), Color32(255, 0, 0, 255));
+    EXPECT_EQ(big->CpuPixels().size(), 32u);
+    EXPECT_EQ(big->CpuPixels()[31], Color32(255, 0, 0, 255));
+
+    auto blue = std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA32, false);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) blue->SetPixel(x, y, Color(0, 0, 1, 1));
+    blue->Apply();
+    Graphics::Blit(blue, big);
+    EXPECT_EQ(read(0, 0), Color32(0, 0, 255, 255));
+    EXPECT_EQ(read(7, 3), Color32(0, 0, 255, 255));
 }
 
 TEST(RenderTargets, ReadPixelsAndPngFiles) {
