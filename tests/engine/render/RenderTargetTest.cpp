@@ -154,13 +154,21 @@ TEST(RenderTargets, BlitChecksPassesAndImmediateDrawUsesTheActiveTarget) {
     EXPECT_EQ(RenderSystem::Current().immediateProjection(), Matrix4x4(1.f));
 }
 
-// Copies keep what the source holds: a cleared image stays one colour at any size, pixels replace it.
-TEST(RenderTargets, BlitsCarryClearsAndPixelsToAnySize) {
-    test::Runtime rt;
+namespace {
+// A camera that clears its own 4 x 2 target to red.
+Camera* RedCamera() {
     auto* cam = test::MakeCamera("cam");
     cam->clearFlags = CameraClearFlags::SolidColor;
     cam->backgroundColor = Color(1, 0, 0, 1);
     cam->targetTexture = std::make_shared<RenderTexture>(4, 2, 24);
+    return cam;
+}
+}  // namespace
+
+// Copies keep what the source holds: a cleared image stays one colour at any size, pixels replace it.
+TEST(RenderTargets, BlitsCarryClearsAndPixelsToAnySize) {
+    test::Runtime rt;
+    auto* cam = RedCamera();
     rt.Step();
     auto big = std::make_shared<RenderTexture>(8, 4);
     Graphics::Blit(cam->targetTexture, big);
@@ -186,10 +194,7 @@ TEST(RenderTargets, BlitsCarryClearsAndPixelsToAnySize) {
 
 TEST(RenderTargets, ReadPixelsAndPngFiles) {
     test::Runtime rt;
-    auto* cam = test::MakeCamera("cam");
-    cam->clearFlags = CameraClearFlags::SolidColor;
-    cam->backgroundColor = Color(1, 0, 0, 1);
-    cam->targetTexture = std::make_shared<RenderTexture>(4, 2, 24);
+    auto* cam = RedCamera();
     rt.Step();
     RenderTexture::SetActive(cam->targetTexture);
     Texture2D shot(4, 2, TextureFormat::RGB24, false);
