@@ -67,6 +67,8 @@ public:
 }  // namespace
 
 void TrackGamePlay::UpdateChoosing() {
+    // The keys choose as the carousel does, so only while it is up (not during the fly-through).
+    if (auto* carousel = scrUIController.Get(); carousel && !carousel->IsActive()) return;
     const KeyCode keys[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3, KeyCode::Alpha4};
     for (int i = 0; i < 4; ++i)
         if (Input::GetKeyDown(keys[i])) ChooseCharacter(i);
