@@ -11,8 +11,9 @@ inline std::string ProgramPath() {
     return bin ? bin : "";
 }
 
-// Every run of the program is cut off after this long, so a hang fails its test in seconds.
-inline constexpr int kRunTimeoutSeconds = 30;
+// Every run of the program is cut off after this long, so a hang fails its test. Real-time window runs
+// take 10-15 s alone and need the headroom on a loaded machine; the test runner's own limit is 60 s.
+inline constexpr int kRunTimeoutSeconds = 50;
 // Prefix for a shell command line that ends it (TERM, then KILL) after the timeout; it then exits 124.
 std::string TimeoutPrefix();
 
