@@ -113,7 +113,8 @@ public:
         rig->SetTarget(&car);
         rig->ResetState(rig->distance, rig->side, rig->height);
         rig->Blend(car.transform().forward());
-        BuildDrivingHud(&car);
+        // One driving HUD for the scene: the manager binds it to each car it hands over.
+        if (!FindFirstObjectOfType<KVDUIController>(true)) BuildDrivingHud(&car);
     }
 
     TPSCamera* BuildCharacterCamera() override {

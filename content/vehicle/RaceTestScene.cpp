@@ -24,6 +24,7 @@
 #include "engine/render/Light.hpp"
 #include "engine/spline/SplineComputer.hpp"
 #include "game/foundation/config/GameLayers.hpp"
+#include "game/modes/triggers/TriggerTargets.hpp"
 #include "game/vehicle/CarAIConfig.hpp"
 #include "game/vehicle/CarAIHandler.hpp"
 #include "game/vehicle/KVDCarFollowPath.hpp"
@@ -358,9 +359,7 @@ void RaceTestGamePlay::SetCarAICheckpoint(KVD_CarController& car, Behaviour* che
 }
 
 void RaceTestCheckPoint::OnTriggerEnter(Collider& other) {
-    if (!other.CompareTag("Vehicle")) return;
-    auto* body = other.attachedRigidbody();
-    auto* car = body ? body->GetComponent<KVD_CarController>() : nullptr;
+    KVD_CarController* car = TriggerTargets::CarOf(other);
     auto* play = race.Get();
     if (!car || !play) return;
     if (car->isAI) car->AICrossCheckPoint(this);

@@ -140,25 +140,18 @@ std::vector<Color32> RecordingBackend::ReadPixels(RenderTexture* source, int x, 
     std::vector<Color32> out(static_cast<size_t>(std::max(0, w)) * std::max(0, h), screenClear_);
     if (!source) return out;
     int sw = source->width(), sh = source->height();
-    if (source->cpuFill) {
-        for (int j = 0; j < h; ++j)
-            for (int i = 0; i < w; ++i) {
-                int sx = x + i, sy = y + j;
-                out[static_cast<size_t>(j) * w + i] =
-                    sx >= 0 && sy >= 0 && sx < sw && sy < sh ? *source->cpuFill : Color32(0, 0, 0, 0);
-            }
-        return out;
-    }
     const auto& px = source->cpuPixels;
-    if (px.size() != static_cast<size_t>(sw) * sh) {
+    const std::optional<Color32> fill = source->cpuFill;
+    if (!fill && px.size() != static_cast<size_t>(sw) * sh) {
         std::fill(out.begin(), out.end(), Color32(0, 0, 0, 0));
         return out;
     }
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i) {
             int sx = x + i, sy = y + j;
+            const bool inside = sx >= 0 && sy >= 0 && sx < sw && sy < sh;
             out[static_cast<size_t>(j) * w + i] =
-                sx >= 0 && sy >= 0 && sx < sw && sy < sh ? px[static_cast<size_t>(sy) * sw + sx] : Color32(0, 0, 0, 0);
+                !inside ? Color32(0, 0, 0, 0) : fill ? *fill : px[static_cast<size_t>(sy) * sw + sx];
         }
     return out;
 }

@@ -554,13 +554,14 @@ void TrackGamePlay::Continue() {
     AudioMaster::GetInstance().SetEnabled(AudioGroup::Effect, true);
 }
 
+// Hidden HUDs are inactive, and a hidden one is the one Continue has to show again.
 KVDUIController* TrackGamePlay::DrivingHud() const {
     if (auto* hud = kvdHud.Get()) return hud;
-    return eng::Runtime::CurrentOrNull() ? eng::FindFirstObjectOfType<KVDUIController>() : nullptr;
+    return eng::Runtime::CurrentOrNull() ? eng::FindFirstObjectOfType<KVDUIController>(true) : nullptr;
 }
 
 TPSUIController* TrackGamePlay::WalkingHud() const {
-    return eng::Runtime::CurrentOrNull() ? eng::FindFirstObjectOfType<TPSUIController>() : nullptr;
+    return eng::Runtime::CurrentOrNull() ? eng::FindFirstObjectOfType<TPSUIController>(true) : nullptr;
 }
 
 IDrivingHud* TrackGamePlay::kvdUIController() const { return DrivingHud(); }

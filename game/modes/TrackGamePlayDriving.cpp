@@ -307,7 +307,7 @@ void TrackGamePlay::OnInteractorEnterCar(CarInteractor* interactor, KVD_CarContr
         chase->SetTarget(car);
         chase->Blend(1.5f);
     }
-    if (auto* hud = FindFirstObjectOfType<KVDUIController>()) {
+    if (auto* hud = DrivingHud()) {
         hud->SetKVDCarController(car, interactor);
         hud->Hide();
         StartRoutine(ActiveDelay(hud, 2, true));
@@ -341,7 +341,7 @@ void TrackGamePlay::OnInteractorEnterCar(CarInteractor* interactor, KVD_CarContr
 }
 
 void TrackGamePlay::OnInteractorExitCar(CarInteractor*, KVD_CarController*) {
-    if (auto* hud = FindFirstObjectOfType<KVDUIController>()) hud->Hide();
+    if (auto* hud = DrivingHud()) hud->Hide();
     if (auto* hud = tpsUIController.Get()) StartRoutine(ActiveDelay(hud, 1, true));
     currentCarController = nullptr;
     phase = Phase::Walking;

@@ -149,6 +149,19 @@ TEST_F(CarEntry, WalksToTheDoorOpensItGetsInAndTheCarTakesOver) {
     EXPECT_LT(glm::length(now - seat), 1e-3f);
 }
 
+// A pause while driving hides the driving HUD; continuing brings the same one back.
+TEST_F(CarEntry, ContinueAfterAPauseShowsTheDrivingHudAgain) {
+    Load(BrontixMode::Track);
+    GetIn();
+    KVDUIController* hud = nullptr;
+    ASSERT_TRUE(rt.StepUntil([&] { return (hud = FindFirstObjectOfType<KVDUIController>()) != nullptr; }, 3, kFrame));
+    gp->PauseGame();
+    EXPECT_FALSE(hud->sceneObject().activeSelf());
+    gp->Continue();
+    EXPECT_TRUE(hud->sceneObject().activeSelf());
+    EXPECT_EQ(FindObjectsOfType<KVDUIController>(true).size(), 1u);
+}
+
 TEST_F(CarEntry, TrackRivalsStartUnderTheirDriversWithGasInAHalfToFull) {
     Load(BrontixMode::Track);
     GetIn();
