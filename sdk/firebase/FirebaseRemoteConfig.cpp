@@ -71,9 +71,10 @@ FirebaseRemoteConfig& FirebaseRemoteConfig::DefaultInstance() {
 Task<> FirebaseRemoteConfig::SetDefaultsAsync(
     const std::vector<std::pair<std::string, DefaultValue>>& defaults) {
     nlohmann::ordered_json logged = nlohmann::ordered_json::object();
-    for (auto& [k, v] : defaults) {
-        defaults_[k] = Text(v);
-        std::visit([&](const auto& x) { logged[k] = x; }, v);
+    for (const auto& entry : defaults) {
+        const std::string& k = entry.first;
+        defaults_[k] = Text(entry.second);
+        std::visit([&](const auto& x) { logged[k] = x; }, entry.second);
     }
     common::SdkJournal::Append(kService, "setDefaults", {{"defaults", logged}});
     Task<> task;
