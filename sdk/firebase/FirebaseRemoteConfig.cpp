@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
+#include "sdk/common/SdkHub.hpp"
 #include "sdk/common/SdkJournal.hpp"
 #include "sdk/common/SdkProfile.hpp"
 
@@ -87,8 +88,8 @@ Task<> FirebaseRemoteConfig::FetchAsync(std::chrono::seconds cacheAge) {
     auto fetch = section.contains("fetch") && section["fetch"].is_object() ? section["fetch"]
                                                                            : nlohmann::json::object();
     auto outcome = common::Value<std::string>(fetch, "outcome", "success");
-    double seconds = common::Value(fetch, "seconds", 1.0);
-    double throttleSeconds = common::Value(fetch, "throttleSeconds", 3600.0);
+    double seconds = common::Number(fetch, "seconds", 1.0, 0.0, 3600.0);
+    double throttleSeconds = common::Number(fetch, "throttleSeconds", 3600.0, 0.0, 365.0 * 24 * 3600);
     common::SdkJournal::Append(kService, "fetch", {{"cacheAgeSeconds", cacheAge.count()}});
 
     Task<> task;
