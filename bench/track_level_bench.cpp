@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "content/Content.hpp"
+#include "content/track/TrackAutoPlayer.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/RenderSystem.hpp"
@@ -21,7 +22,7 @@ void StartTrackLevel1(eng::test::Runtime& rt) {
     TrackLevelGlobalEvent::ResetStatics();
     TrackGamePlay::gameMode = BrontixMode::Track;
     TrackGamePlay::trackLevelIndex = 0;
-    TrackGamePlay::finished = false;
+    content::TrackAutoPlayer::finished = false;
     rt.runtime().LoadScene("Track");
     // As the headless game runs: nobody watches, so nothing draws.
     rt.runtime().GetSubsystem<eng::RenderSystem>().SetDrawPolicy(eng::RenderSystem::DrawPolicy::OnlyForImages);
@@ -33,17 +34,17 @@ void BM_TrackLevel1Run(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         eng::test::Runtime rt;
-        TrackGamePlay::autoplay = true;
+        content::TrackAutoPlayer::enabled = true;
         StartTrackLevel1(rt);
         state.ResumeTiming();
         auto begin = std::chrono::steady_clock::now();
         int frames = 0;
-        for (; frames < 60 * 180 && !TrackGamePlay::finished; ++frames) rt.Step(1.0 / 60);
+        for (; frames < 60 * 180 && !content::TrackAutoPlayer::finished; ++frames) rt.Step(1.0 / 60);
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         gameSeconds += frames / 60.0;
-        unfinished += !TrackGamePlay::finished;
+        unfinished += !content::TrackAutoPlayer::finished;
         state.PauseTiming();
-        TrackGamePlay::autoplay = false;
+        content::TrackAutoPlayer::enabled = false;
         state.ResumeTiming();
     }
     state.counters["times_real_time"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
