@@ -157,13 +157,10 @@ void WorldImpl::SimulateWheels(float dt) {
         BodyRecord& body = *up;
         if (body.wheels.empty() || body.rb->isKinematic() || !body.inWorld) continue;
         bool driven = false;
-        for (auto* w : body.wheels) driven |= std::abs(w->motorTorque) > 0;
-        // A body asleep on its wheels stays asleep until a motor drives it; an awake one keeps its
-        // sleep timer, so a car left standing (or creeping below the sleep speeds) falls asleep.
-        if (!body.body->isActive()) {
-            if (!driven) continue;
-            body.body->activate(true);
-        }
+        for (auto* w : body.wheels) driven |= std::abs(w->motorTorque) > 0 || std::abs(w->state().angularVelocity) > 0.01f;
+        // A body asleep on its wheels stays asleep until something drives it.
+        if (!body.body->isActive() && !driven) continue;
+        if (driven) body.body->activate(true);
         contacts.assign(body.wheels.size(), WheelContact());
         for (size_t i = 0; i < body.wheels.size(); ++i) SenseGround(*body.wheels[i], body, contacts[i]);
         SolveContacts(body, contacts, dt);
