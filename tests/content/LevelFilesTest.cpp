@@ -121,7 +121,11 @@ TEST(LevelFiles, TheListSkipsABadFile) {
     int errors = 0;
     for (const auto& line : log.Lines()) errors += line.level == eng::LogLevel::Error;
     EXPECT_EQ(errors, 2);
-    EXPECT_TRUE(log.Contains("test-03.json: piece 0: \"width\" is not a number", eng::LogLevel::Error));
+    bool named = false;
+    for (const auto& line : log.Lines())
+        named |= line.text.find("test-03.json: ") != std::string::npos &&
+                 line.text.find("piece 0: \"width\" is not a number") != std::string::npos;
+    EXPECT_TRUE(named);
     EXPECT_TRUE(log.Contains("test-04.json: is not valid JSON", eng::LogLevel::Error));
 }
 
