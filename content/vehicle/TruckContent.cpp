@@ -167,6 +167,8 @@ void BuildTruckTemplate(SceneObject& truck, int number) {
     truck.AddComponent<TruckRaceModuleWrapper>()->module.maxSpeedInAir = 30;
     auto& crash = truck.AddComponent<ModuleRotateVehicleWrapper>()->module;
     crash.rotateForce = 30000;
+    // Strong enough to roll the truck off its roof against its own weight.
+    crash.forceTorque = AnimationCurve{Keyframe{0, 0, 0, 0}, Keyframe{120, s.mass * 30, 0, 0}};
     crash.timeShowBtnReset = 3;
     crash.so_TruckCrashChanel = Channel(kChannels[0]);
     crash.so_TruckEndCrashChanel = Channel(kChannels[1]);

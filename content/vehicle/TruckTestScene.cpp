@@ -67,7 +67,7 @@ void BuildGround() {
     // The long straight down the middle, marked.
     Slab("Straight", {0, 0.02f, 0}, {16, 0.1f, 2 * H - 20}, Color(0.28f, 0.28f, 0.3f, 1));
     // The jump: a ramp up to rampHeight on the straight.
-    const float angle = 22;
+    const float angle = 28;
     float length = places.rampHeight / std::sin(angle * Mathf::Deg2Rad);
     float run = length * std::cos(angle * Mathf::Deg2Rad);
     Slab("Jump Ramp", {0, places.rampHeight * 0.5f, places.rampZ + run * 0.5f}, {12, 0.6f, length},

@@ -16,8 +16,8 @@ namespace content {
 struct TruckTestLayout {
     static constexpr float kHalfSize = 300;  // the walled square of flat ground
     eng::Vector3 start{0, 1.2f, -220};        // facing +z, down the long straight
-    float rampZ = -120;                       // foot of the jump ramp on the straight
-    float rampHeight = 4.5f;
+    float rampZ = 20;                       // foot of the jump ramp on the straight
+    float rampHeight = 6;
     eng::Vector3 bankStart{-120, 1.2f, -80};  // facing +z at the foot of the bank, which rises to the left
     eng::Vector3 pitCentre{120, 0, 0};
     float pitHalfSize = 15;

@@ -21,7 +21,7 @@ struct TruckVehicleSettings {
     float maxReverseSpeed = 30;     // km/h
     float maxBrakeTorque = 5000;    // N·m per wheel
     float handbrakeTorque = 10000;  // N·m on each rear wheel
-    float rollingBrakeTorque = 150; // N·m per wheel with no pedal, so a truck left alone comes to rest
+    float rollingBrakeTorque = 500; // N·m per wheel with no pedal, so a truck left alone comes to rest
     float maxSteerAngle = 30;       // degrees
     float steerSpeed = 4;           // full locks per second
     bool steerReturn = true;        // with no steering input the wheels return to the centre
