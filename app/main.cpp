@@ -10,6 +10,7 @@
 
 #include "app/Options.hpp"
 #include "content/Content.hpp"
+#include "content/track/TrackAutoPlayer.hpp"
 #include "engine/backend/Window.hpp"
 #include "engine/backend/WindowBackend.hpp"
 #include "engine/core/Application.hpp"
@@ -215,7 +216,7 @@ int main(int argc, char** argv) {
     if (options.level > 0)
         (TrackGamePlay::gameMode == BrontixMode::Ramp ? TrackGamePlay::rampLevelIndex : TrackGamePlay::trackLevelIndex) =
             options.level - 1;
-    TrackGamePlay::autoplay = options.autoplay;
+    content::TrackAutoPlayer::enabled = options.autoplay;
     if (!options.scene.empty()) {
         if (!eng::SceneManager::Has(options.scene)) {
             eng::LogError("No scene named " + options.scene);
@@ -238,7 +239,7 @@ int main(int argc, char** argv) {
             RunHeadless(runtime, options, *stepped);
         }
         runtime.RaiseQuit();
-        if (options.autoplay && options.scene == "Track" && !TrackGamePlay::finished) {
+        if (options.autoplay && options.scene == "Track" && !content::TrackAutoPlayer::finished) {
             eng::LogError("The automated run ended before the finish");
             status = 1;
         }
