@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/render/Shader.hpp"
 #include "game/vehicle/camera/CameraFXController.hpp"
 #include "game/vehicle/camera/CameraFXUnderWater.hpp"
@@ -40,7 +41,10 @@ void OceanRendering::Awake() {
 }
 
 void OceanRendering::Update() {
+    // The scene hands the view from camera to camera: follow the one that draws.
     const eng::Transform* cam = renderCameraTransform.Get();
+    if (!cam || !cam->sceneObject().activeInHierarchy())
+        if (auto* main = eng::Camera::main()) cam = &main->transform();
     if (!cam) return;
     const eng::Vector3 p = cam->position();
     const float pad = followCameraPad;
