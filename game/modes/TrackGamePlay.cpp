@@ -32,6 +32,7 @@
 #include "game/foundation/ui/BaseUIController.hpp"
 #include "game/foundation/util/GameUtility.hpp"
 #include "game/foundation/util/ListExtension.hpp"
+#include "game/foundation/util/Saturating.hpp"
 #include "game/modes/CarSpinHandler.hpp"
 #include "game/modes/LevelIntro.hpp"
 #include "game/modes/SpawnPosition.hpp"
@@ -201,7 +202,7 @@ void TrackGamePlay::LoadLevel() {
         if (music->audioSource.Get()) {
             const int clip = UserData::current ? UserData::current->tempData.musicTrackIndex : 0;
             music->Play(clip);
-            if (UserData::current) UserData::current->tempData.musicTrackIndex = clip + 1;
+            if (UserData::current) SaturatingIncrement(UserData::current->tempData.musicTrackIndex);
         }
 
     if (auto* hud = DrivingHud()) hud->Hide();
@@ -287,7 +288,7 @@ void TrackGamePlay::LoadLevel() {
 
     AppEventTracker::PushEvent_Level(ReportedLevel(), 0, true, false, gameMode);
     if (auto* record = UserData::current.get()) {
-        record->tempData.startLevelCount += 1;
+        SaturatingIncrement(record->tempData.startLevelCount);
         // The seventh start of a player's first day (the record counts days from 1).
         if (record->tempData.startLevelCount == 7 && record->dayActive <= 1)
             AppEventTracker::PushEventML("fs_start_level_7_d0");
