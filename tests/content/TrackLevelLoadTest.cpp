@@ -405,6 +405,8 @@ struct CarHandOver : TrackLevelLoad {
         gp->scrUIController->Choose();
         car = gp->carControllers[0].Get();
         ASSERT_NE(car, nullptr);
+        // Seated at once, the walker is off as in the car (left on, it would fall and lose the level).
+        if (auto* walker = gp->currentTPSController.Get()) walker->SetEnabled(false);
         gp->OnInteractorEnterCar(gp->currentInteractor.Get(), car);
     }
 };
