@@ -1,6 +1,7 @@
 #include "content/track/TrackLevels.hpp"
 
 #include "content/track/TrackTriggers.hpp"
+#include "content/water/OceanContent.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -266,6 +267,12 @@ TrackLevel* BuildTrackLevel(BrontixMode mode, const TrackLevelDescription& d, Sc
     PlaceSlowdowns(root->transform(), d.track, track, mode);
     PlaceStuntVolumes(root->transform(), track, d.track, mode);
     PlaceLevelTriggers(root->transform(), d.triggers, track);
+    if (!ramp) {
+        Vector3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+        for (const FollowPoint& p : track.followPoints) lo = glm::min(lo, p.position), hi = glm::max(hi, p.position);
+        if (track.followPoints.empty()) lo = hi = track.start.position;
+        level->ocean = PlaceOcean(root->transform(), lo, hi, &sun->transform());
+    }
     SceneObject* fallout = PlaceFalloutGroup(root->transform(), track);
     fallout->SetActive(false);
     level->falloutGroup = fallout;
