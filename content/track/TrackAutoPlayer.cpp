@@ -33,7 +33,7 @@ void TrackAutoPlayer::Awake() {
     finished = false;
     winToken_ = TrackLevelGlobalEvent::OnWin.Add([] {
         finished = true;
-        Application::Quit();
+        if (!stayAtEnd) Application::Quit();
     });
     loseToken_ = TrackLevelGlobalEvent::OnLose.Add([] { Application::Quit(); });
 }
