@@ -7,7 +7,6 @@
 #include "engine/core/Time.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "game/frontend/LoadingUIController.hpp"
-#include "game/modes/TrackGamePlay.hpp"
 
 namespace content {
 using namespace eng;
@@ -18,11 +17,14 @@ bool HomeAutoPlayer::TapWhenShown(const char* path) {
     SceneObject* o = SceneObject::Find(path);
     auto* button = o && o->activeInHierarchy() ? o->GetComponent<Button>() : nullptr;
     if (!button || !button->interactable) {
-        seen_ = -1;
+        if (seenPath_ == path) seen_ = -1;
         return false;
     }
     const float now = static_cast<float>(Time::time());
-    if (seen_ < 0) seen_ = now;
+    if (seen_ < 0 || seenPath_ != path) {
+        seen_ = now;
+        seenPath_ = path;
+    }
     if (now - seen_ < reactionDelay) return false;
     seen_ = -1;
     Log(std::string("Autoplay: tap ") + path);
@@ -50,11 +52,9 @@ void HomeAutoPlayer::Update() {
                 finishedAt_ = static_cast<float>(Time::time());
                 Log("Autoplay: Track level 1 finished");
             }
-            // No result screen yet: home the way its home button goes, after a look at the finish.
-            if (Time::time() - finishedAt_ > 2) {
-                if (auto* gp = FindFirstObjectOfType<TrackGamePlay>()) gp->BackToHome();
-                step_ = Step::Home;
-            }
+            // Home through the result screen, after closing whatever popup is on top of it.
+            if (TapWhenShown("PopUpGetNitro/NoThanksButton") || TapWhenShown("WaitingReward/SkipButton")) break;
+            if (TapWhenShown("TrackCompleteUI/HomeButton")) step_ = Step::Home;
             break;
         case Step::Home: {
             auto* loading = LoadingUIController::instance.Get();

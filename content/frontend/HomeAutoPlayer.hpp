@@ -5,7 +5,7 @@ namespace content {
 
 // The automated player of the main road (--autoplay without --scene): through the splash, PLAY, the
 // Track mode, the first level tile and the garage's PLAY into Track level 1, which the track scene's
-// automated player drives to the finish; then home the way a player goes, and the run ends there.
+// automated player drives to the finish; then home through the result screen's HOME, and the run ends there.
 class HomeAutoPlayer : public eng::Behaviour {
 public:
     static inline bool homeAgain = false;  // the road ended at home
@@ -18,7 +18,8 @@ private:
     bool TapWhenShown(const char* path);
     enum class Step { Play, Mode, Level, Garage, Driving, Home, Done };
     Step step_ = Step::Play;
-    float seen_ = -1;
+    float seen_ = -1;              // when the button at seenPath_ first showed
+    const char* seenPath_ = nullptr;
     float finishedAt_ = -1;
 };
 
