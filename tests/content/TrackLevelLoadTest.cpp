@@ -662,7 +662,7 @@ TEST_F(TrackLevelLoad, TheLastChanceEndsOnTheFailScreen) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.2f);
     Ref<TrackLevel> before = gp->trackLevelInstance;
     fail->Replay();
-    rt.Steps(5, 1.0 / 60);
+    rt.Steps(130, 1.0 / 60);  // the level is swapped behind the loading screen
     EXPECT_FALSE(before);
     EXPECT_EQ(gp->characters.size(), 4u);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
