@@ -48,6 +48,8 @@
 #include "engine/render/Camera.hpp"
 #include "game/character/TPSConfig.hpp"
 #include "sdk/common/SdkJournal.hpp"
+#include "game/foundation/ui/SimpleSlider.hpp"
+#include "game/modes/TrackPauseUIController.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/render/Material.hpp"
 #include "game/foundation/audio/AudioMaster.hpp"
@@ -249,7 +251,9 @@ TEST_F(TrackLevelLoad, ReplayLoadsTheLevelAgain) {
     rt.Steps(30, 1.0 / 60);
     const float before = gp->timeFromLastReplay;
     gp->Replay();
-    rt.Steps(3, 1.0 / 60);
+    rt.Steps(100, 1.0 / 60);  // the swap waits behind the loading screen until 1.8 s in
+    EXPECT_EQ(gp->trackLevelInstance.Get(), first.Get());
+    rt.Steps(20, 1.0 / 60);
     EXPECT_EQ(FindObjectsOfType<TrackLevel>().size(), 1u);
     ASSERT_NE(gp->trackLevelInstance.Get(), nullptr);
     EXPECT_EQ(first.Get(), nullptr);
@@ -292,7 +296,7 @@ TEST_F(TrackLevelLoad, PauseStopsTimeButNotTheMenus) {
     EXPECT_EQ(Time::timeScale(), 1.f);
     EXPECT_FALSE(Tween::globalIgnoreTimeScale());
     EXPECT_TRUE(AudioMaster::GetInstance().IsEnabled(AudioGroup::Effect));
-    rt.Step(1.0 / 60);
+    rt.Steps(40, 1.0 / 60);  // the loading screen's fade-in, then the load
     EXPECT_EQ(FindFirstObjectOfType<TrackGamePlay>(), nullptr);
 }
 
@@ -510,7 +514,7 @@ TEST_F(TrackLevelLoad, TheSeventhStartOfTheFirstDay) {
         UserData::current->tempData.startLevelCount = 5;
         for (int load = 0; load < 3; ++load) {
             gp->Replay();
-            rt.Steps(2, 1.0 / 60);
+            rt.Steps(150, 1.0 / 60);  // through the loading screen
         }
         EXPECT_EQ(UserData::current->tempData.startLevelCount, 8);
         EXPECT_EQ(FunnelEvents() - before, day == 1 ? 1u : 0u) << day;
@@ -658,7 +662,7 @@ TEST_F(TrackLevelLoad, TheLastChanceEndsOnTheFailScreen) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.2f);
     Ref<TrackLevel> before = gp->trackLevelInstance;
     fail->Replay();
-    rt.Steps(5, 1.0 / 60);
+    rt.Steps(130, 1.0 / 60);  // the level is swapped behind the loading screen
     EXPECT_FALSE(before);
     EXPECT_EQ(gp->characters.size(), 4u);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
@@ -672,4 +676,43 @@ TEST_F(TrackLevelLoad, TheLastChanceEndsOnTheFailScreen) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
     EXPECT_TRUE(AudioMaster::GetInstance().IsEnabled(AudioGroup::Music));
     EXPECT_TRUE(AudioMaster::GetInstance().IsEnabled(AudioGroup::Effect));
+}
+
+// The pause screen's volumes: the slider's value as a whole percentage, the mixer group following.
+TEST_F(TrackLevelLoad, PauseSlidersSetTheVolumes) {
+    TrackPauseUIController* pause = gp->pauseUIController.Get();
+    ASSERT_NE(pause, nullptr);
+    gp->PauseGame();
+    rt.Step(1.0 / 60);
+    ASSERT_NE(pause->musicSlider.Get(), nullptr);
+    pause->musicSlider->SetNormalizedValue(0.999f);
+    EXPECT_EQ(pause->textMusicVolume->text, "99%");
+    EXPECT_FLOAT_EQ(pause->filledImageMusicVolume->fillAmount, 0.999f);
+    EXPECT_NEAR(AudioMaster::GetInstance().GetVolume(AudioGroup::Music), 0.999f, 1e-4f);
+    pause->OnSoundSliderUpdate(0.5f);
+    EXPECT_EQ(pause->textSoundVolume->text, "50%");
+    EXPECT_NEAR(AudioMaster::GetInstance().GetVolume(AudioGroup::Effect), 0.5f, 1e-4f);
+    pause->OnMusicSliderUpdate(1);
+    pause->OnSoundSliderUpdate(1);
+    gp->Continue();
+}
+
+// An accepted checkpoint shows the notice; one passed again, or an earlier one, does not.
+TEST_F(TrackLevelLoad, AcceptedCheckpointsShowTheNotice) {
+    gp->currentCarController = gp->carControllers[0];
+    std::vector<CarVolumeCheckPoint*> gates;
+    for (int k = 0; k < 3; ++k) {
+        gates.push_back(SceneObject::Create("Gate " + std::to_string(k))->AddComponent<CarVolumeCheckPoint>());
+        gates.back()->order = k;
+    }
+    gp->playUIController->Show();
+    auto* notice = &gp->playUIController->checkPointCanvasGroup->sceneObject();
+    int notices = 0;
+    for (int gate : {0, 2, 1, 2}) {
+        notice->SetActive(false);
+        gp->OnCheckPointActivated(*gates[size_t(gate)], *gp->carControllers[0]);
+        notices += notice->activeSelf();
+    }
+    EXPECT_EQ(notices, 2);
+    EXPECT_EQ(gp->currentCheckPoint.Get(), gates[2]);
 }

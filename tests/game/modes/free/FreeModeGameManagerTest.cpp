@@ -219,3 +219,26 @@ TEST(FreeSpawn, BotsAreTheLeastOfTheLevelTheSelectedCarsAndTheSpawnPoints) {
 }
 
 }  // namespace
+
+#include "game/modes/free/FreeModeUIController.hpp"
+
+namespace {
+
+TEST(FreeModeUI, FindsTheManagerAndRaisesItsCallbacks) {
+    test::Runtime rt;
+    auto* manager = SceneObject::Create("Manager")->AddComponent<FreeModeGameManager>();
+    auto* ui = SceneObject::Create("UI")->AddComponent<FreeModeUIController>();
+    int paused = 0, replayed = 0;
+    ui->Pause();  // nothing bound: nothing happens
+    ui->OnPause = [&] { ++paused; };
+    ui->OnReplay = [&] { ++replayed; };
+    rt.Step();
+    EXPECT_EQ(ui->manager.Get(), manager);
+    ui->Pause();
+    ui->Replay();
+    EXPECT_EQ(paused, 1);
+    EXPECT_EQ(replayed, 1);
+    TrackLevelGlobalEvent::ResetStatics();
+}
+
+}  // namespace
