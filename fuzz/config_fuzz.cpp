@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!json.is_object()) json = nlohmann::json::object();  // the cache gives loaders objects only
     using Reader = void (*)(const nlohmann::json&);
     static constexpr Reader readers[] = {
-        Read<eng::AudioMixer>,    Read<AdsSdkConfig>,     Read<AudioMaster>,  Read<ArchiveAssetCollection>,
+        Read<eng::AudioMixer>,    Read<Mediora::Network::AdsSdkConfig>,     Read<AudioMaster>,  Read<ArchiveAssetCollection>,
         Read<Data_NamePlayer>,    Read<FlagsData>,        Read<TrackDataManager>, Read<MedioraConfig>,
         Read<CarAIConfig>,        Read<CarNitroConfig>,   Read<KVD_GroundMaterials>, Read<KVD_Settings>,
     };

@@ -17,8 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         sdk::common::Number(s, "seed", 1, 0, 4294967295.0);
         for (auto& [key, v] : s.items())
             if (v.is_object()) {
-                static_cast<int>(sdk::common::Number(v, "errorCode", -1, -2147483648.0, 2147483647.0));
-                static_cast<int>(sdk::common::Number(v, "revenue", 0.001, 0.0, 1000.0) * 1000);
+                volatile int code = static_cast<int>(sdk::common::Number(v, "errorCode", -1, -2147483648.0, 2147483647.0));
+                volatile int price = static_cast<int>(sdk::common::Number(v, "revenue", 0.001, 0.0, 1000.0) * 1000);
+                (void)code;
+                (void)price;
             }
     }
     sdk::common::SdkProfile::Reset();
