@@ -15,6 +15,7 @@ struct AppOptions {
     int screenshotEvery = 0;
     std::string sdkProfile;
     bool autoplay = false;
+    int autoplayLevels = 1;  // --autoplay-levels K: the automated player plays K levels in a row
     // --stepped-clock: a window run whose frames are each 1/60 s of game time, so frame-numbered
     // inputs give the same drive on a slow machine as on a fast one.
     bool steppedClock = false;
@@ -22,12 +23,13 @@ struct AppOptions {
     int level = 0;     // --level N, counted from 1; 0: not given
     int windowWidth = 960;  // --window WxH
     int windowHeight = 540;
-    // --mouse-hold X,Y,FROM,TO: the left button held at (X, Y) (fractions of the window, top left 0,0)
-    // from frame FROM to frame TO, as a player's finger on a button would.
+    // --mouse-hold X,Y,FROM,TO (repeatable): the left button held at (X, Y) (fractions of the window,
+    // top left 0,0) from frame FROM to frame TO, as a player's finger on a button would.
     struct MouseHold {
         float x = 0, y = 0;
         int from = -1, to = -1;
-    } mouseHold;
+    };
+    std::vector<MouseHold> mouseHolds;
     // --key-hold KEY,FROM,TO (repeatable): the key (a letter A-Z, or Space) held down from frame FROM to
     // frame TO.
     struct KeyHold {

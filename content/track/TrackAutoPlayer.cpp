@@ -7,6 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/math/Mathf.hpp"
 #include "engine/math/Random.hpp"
 #include "engine/math/Vector.hpp"
@@ -21,6 +22,8 @@
 #include "game/modes/SCRUIController.hpp"
 #include "game/modes/TrackGamePlay.hpp"
 #include "game/modes/TrackIntroUIController.hpp"
+#include "game/modes/screens/TrackCompleteUIController.hpp"
+#include "game/modes/screens/TrackFailUIController.hpp"
 #include "game/vehicle/KVDUIController.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
 
@@ -31,11 +34,8 @@ using namespace eng;
 void TrackAutoPlayer::Awake() {
     Random::InitState(1);
     finished = false;
-    winToken_ = TrackLevelGlobalEvent::OnWin.Add([] {
-        finished = true;
-        Application::Quit();
-    });
-    loseToken_ = TrackLevelGlobalEvent::OnLose.Add([] { Application::Quit(); });
+    winToken_ = TrackLevelGlobalEvent::OnWin.Add([] { Log("Automated player won the level"); });
+    loseToken_ = TrackLevelGlobalEvent::OnLose.Add([] { Log("Automated player lost the level"); });
 }
 
 void TrackAutoPlayer::OnDestroy() {
@@ -47,8 +47,37 @@ void TrackAutoPlayer::Update() {
     if (!gamePlay) gamePlay = FindFirstObjectOfType<TrackGamePlay>();
     TrackGamePlay* gp = gamePlay.Get();
     if (!gp) return;
+    // The run ends on the result screen, or on the fail screen when every chance is used.
+    if (auto* result = gp->trackCompleteUIController.Get(); result && result->IsActive() && !finished) {
+        if (!resultSeen_) {
+            resultSeen_ = true;
+            // The finger comes off the gas at the finish.
+            if (KVDUIController* hud = drivingHud_.Get(); hud && hud->isGasPressed) hud->PressGas(false);
+            ++levelsWon;
+            Log("Automated player reached the result screen (" + std::to_string(levelsWon) + " of " +
+                std::to_string(levels) + ")");
+        }
+        if (levelsWon < levels) {
+            // Once its buttons have come in.
+            if ((resultWait_ += static_cast<float>(Time::unscaledDeltaTime())) > 3.5f) Tap(result->sceneObject(), "NextLevelButton");
+            return;
+        }
+        finished = true;
+        if (!stayAtEnd) Application::Quit();
+        return;
+    }
+    resultSeen_ = false;
+    resultWait_ = 0;
+    if (auto* fail = gp->trackFailUIController.Get(); fail && fail->IsActive()) {
+        Log("Automated player ended on the fail screen");
+        Application::Quit();
+        return;
+    }
     switch (gp->phase) {
     case TrackGamePlay::Phase::Choosing: {
+        // A new character walks to the nearest car again.
+        targetCar = {};
+        enterPressed = false;
         // Skip the fly-through, then choose the carousel's first character.
         TrackLevel* level = gp->trackLevelInstance.Get();
         LevelIntro* intro = level ? level->levelIntro.Get() : nullptr;

@@ -1,9 +1,16 @@
 #include "content/track/TrackScene.hpp"
+#include "content/water/OceanContent.hpp"
 
 #include "content/characters/CharacterAnimations.hpp"
 #include "content/characters/CharacterCameraRig.hpp"
 #include "content/characters/WalkingHud.hpp"
 #include "content/track/TrackAutoPlayer.hpp"
+#include "content/track/TrackEndScreens.hpp"
+#include "game/modes/screens/TrackCompleteUIController.hpp"
+#include "game/modes/screens/TrackFailUIController.hpp"
+#include "game/modes/screens/TrackWastedUIController.hpp"
+#include "game/modes/screens/WaitingRewardController.hpp"
+#include <utility>
 #include "content/track/TrackLevels.hpp"
 #include "content/track/TrackSceneUi.hpp"
 #include "content/track/TrackTriggers.hpp"
@@ -39,6 +46,7 @@
 #include "game/vehicle/KVD_CarController.hpp"
 #include "game/vehicle/KVD_Settings.hpp"
 #include "game/vehicle/camera/CameraHandleManager.hpp"
+#include "game/vehicle/camera/CameraFXUnderWater.hpp"
 #include "game/vehicle/camera/KVDCamera.hpp"
 
 namespace content {
@@ -152,9 +160,11 @@ void Build(Scene&) {
     if (auto* clip = Resources::Load<AudioClip>("music_track")) music->audioClips.push_back(clip);
     // Both camera rigs wait switched off until the manager turns one on.
     KVDCamera* chase = BuildChaseCamera(nullptr);
+    if (auto* under = chase->GetComponentInChildren<CameraFXUnderWater>(true)) SetUpUnderWaterEffect(*under);
     CameraHandleManager::SetRigOn(chase, false);
     TPSCamera* walker = sceneContent.BuildCharacterCamera();
     CameraHandleManager::SetRigOn(walker, false);
+    PlaceWaterCameras();
     // A name flag for every car slot; shown over the rivals.
     auto* flagHolder = SceneObject::Create("Flags");
     auto* manager = SceneObject::Create("TrackGamePlay");
@@ -163,6 +173,7 @@ void Build(Scene&) {
     gp->sfxMusic = music;
     gp->volumeEnterCarPrefab = Templates::Find(kEnterCarVolumeTemplate);
     gp->camera = sceneContent.IntroCamera();
+    gp->oceanSkyboxMaterial = OceanSkyboxMaterial();
     gp->kvdCamera = chase;
     gp->tpsCamera = walker;
     gp->scrUIController = BuildCharacterCarousel();
@@ -170,6 +181,21 @@ void Build(Scene&) {
     gp->pauseUIController = BuildTrackPauseUI();
     gp->tutorialController = SceneObject::Create("UITutorial")->AddComponent<UITutorialController>();
     for (int i = 0; i < kCarSlots; ++i) gp->flags.push_back(MakeFlag(flagHolder->transform()));
+    // The end of an attempt: its sounds on the UI group (the wasted state mutes music and effects).
+    auto* sounds = SceneObject::Create("EndSounds");
+    for (auto [name, slot] : {std::pair{"sfx_win", &gp->sfxWin}, std::pair{"sfx_wasted", &gp->sfxWasted}}) {
+        auto* sound = SceneObject::Create(name, &sounds->transform())->AddComponent<AudioSource>();
+        sound->clip = Resources::Load<AudioClip>(name);
+        sound->playOnAwake = false;
+        sound->outputAudioMixerGroup = AudioMaster::GetInstance().GetAudioMixerGroup(AudioGroup::UI);
+        *slot = sound;
+    }
+    gp->trackCompleteUIController = BuildTrackCompleteUI(*gp);
+    gp->trackFailUIController = BuildTrackFailUI();
+    gp->trackWastedUIController = BuildTrackWastedUI();
+    gp->waitingRewardController = BuildWaitingReward();
+    BuildGetNitroPopup();
+    gp->currencyBar = BuildCurrencyBar(gp->currencyPanel);
     manager->SetActive(true);
     if (TrackAutoPlayer::enabled) SceneObject::Create("TrackAutoPlayer")->AddComponent<TrackAutoPlayer>();
 }

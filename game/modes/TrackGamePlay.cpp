@@ -1,4 +1,5 @@
 #include "game/modes/TrackGamePlay.hpp"
+#include "game/frontend/LoadingUIController.hpp"
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Resources.hpp"
@@ -55,6 +56,8 @@
 #include "game/vehicle/KVDUIController.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
 #include "game/vehicle/KVD_Settings.hpp"
+#include "game/water/CameraDepthCapture.hpp"
+#include "game/water/OceanCollison.hpp"
 
 using eng::Log;
 using eng::LogError;
@@ -109,7 +112,7 @@ void TrackGamePlay::Start() {
 
 void TrackGamePlay::OnDestroy() {
     // A scene change leaves through here: the next scene must not inherit a paused clock or menus on real time.
-    if (pausedTweens_) ClearWastedEffect();
+    if (pausedTweens_ || wastedState_ || TrackLevelGlobalEvent::fail) ClearWastedEffect(true);
     // The hub outlives the level: no handler may point at a destroyed manager.
     if (!subscribed_) return;
     TrackLevelGlobalEvent::OnWin.Remove(winToken_);
@@ -168,12 +171,8 @@ void TrackGamePlay::LoadLevel() {
     landingCollider_ = start ? start->mainCollider : eng::Ref<eng::Collider>{};
     ReadSpawnPoses(*level, static_cast<int>(carCount));
 
-    // The level's own sky; a Ramp level that has one falls out through its planes, not into an ocean.
-    auto& settings = eng::RenderSettings::Current();
-    if (level->skyboxMaterial) settings.skybox = level->skyboxMaterial;
-    if (level->directionLight) settings.sun = level->directionLight;
-    if (auto* fallout = level->falloutGroup.Get())
-        fallout->SetActive(gameMode == BrontixMode::Ramp && level->skyboxMaterial != nullptr);
+    if (level->directionLight) eng::RenderSettings::Current().sun = level->directionLight;
+    SetUpOcean(*level);
 
     allCheckPoints.clear();
     int order = 0;
@@ -208,6 +207,7 @@ void TrackGamePlay::LoadLevel() {
     if (auto* hud = DrivingHud()) hud->Hide();
     if (auto* hud = WalkingHud()) hud->Hide();
     if (auto* ui = scrUIController.Get()) ui->Hide();
+    if (auto* bar = currencyBar.Get()) bar->SetActive(false);
     CameraHandleManager::SetRigOn(kvdCamera.Get(), false);
     CameraHandleManager::SetRigOn(tpsCamera.Get(), false);
 
@@ -313,24 +313,6 @@ void TrackGamePlay::Update() {
     }
 }
 
-void TrackGamePlay::OnWin() {
-    if (phase == Phase::Done) return;
-    phase = Phase::Done;
-    AppEventTracker::PushEvent_Level(ReportedLevel(), eng::Time::realtimeSinceStartup() - timeFromLastReplay, false, true,
-                                     gameMode);
-    TrackLevelGlobalEvent::win = true;
-    if (auto* car = currentCarController.Get()) car->permanentGas = false;
-    Log(std::string(ModeName(gameMode)) + " level " + std::to_string(LevelNumber()) + " finished in " +
-        std::to_string(levelTime) + " s");
-}
-
-void TrackGamePlay::OnLose() {
-    if (phase == Phase::Done) return;
-    phase = Phase::Done;
-    TrackLevelGlobalEvent::fail = true;
-    Log(std::string(ModeName(gameMode)) + " level " + std::to_string(LevelNumber()) + " lost");
-}
-
 eng::Vector3 TrackGamePlay::GetCarPosition(int slot) const {
     if (slot < 0 || slot >= static_cast<int>(carPoses.size())) return eng::Vector3(0.f);
     return carPoses[size_t(slot)].position;
@@ -404,6 +386,7 @@ void TrackGamePlay::OnCheckPointActivated(CarVolumeCheckPoint& checkPoint, KVD_C
     if (&car != currentCarController.Get() || &checkPoint == currentCheckPoint.Get()) return;
     if (auto* current = currentCheckPoint.Get(); current && checkPoint.order < current->order) return;
     currentCheckPoint = &checkPoint;
+    if (auto* hud = playUIController.Get()) hud->ShowCheckPointNotification();
 }
 
 bool TrackGamePlay::GetCurrentCheckPoint(CarCheckPointPlace& place) const {
@@ -445,6 +428,8 @@ void TrackGamePlay::PlayDances() {
 
 void TrackGamePlay::ClearLevel() {
     ResetTrack();
+    if (auto* level = trackLevelInstance.Get())
+        if (auto* ocean = level->GetOceanCollision()) ocean->UnsubscribeTrackReset();
     for (auto& c : characters)
         if (auto* o = c.Get()) eng::DestroyImmediate(o);
     characters.clear();
@@ -459,6 +444,7 @@ void TrackGamePlay::ClearLevel() {
         if (auto* volume = v.Get()) eng::DestroyImmediate(&volume->sceneObject());
     enterCarVolumes.clear();
     if (auto* level = trackLevelInstance.Get()) eng::DestroyImmediate(&level->sceneObject());
+    if (auto* capture = CameraDepthCapture::Current()) capture->CleanDeadObjects();
     ResetRun();
     phase = Phase::Done;
 }
@@ -486,30 +472,25 @@ void TrackGamePlay::ResetTrack() {
     }
     TrackLevelGlobalEvent::win = TrackLevelGlobalEvent::fail = false;
     TrackLevelGlobalEvent::NotifyEventReset();
+    if (auto* capture = CameraDepthCapture::Current()) capture->CleanDeadObjects();
 }
 
 void TrackGamePlay::Replay() {
-    if (TrackLevelGlobalEvent::fail) ClearWastedEffect();
+    if (TrackLevelGlobalEvent::fail) ClearWastedEffect(true);
     eng::Ref<TrackGamePlay> self(this);
-    AdsUtility::ShowInterstitial("replay", [self] {
-        if (auto* gp = self.Get()) {
-            gp->ClearLevel();
-            gp->LoadLevel();
-        }
-    });
+    LoadingUIController::Instance()->PlayLoadingLevelTransition(
+        [self] {
+            if (auto* gp = self.Get()) {
+                gp->ClearLevel();
+                gp->LoadLevel();
+            }
+        },
+        "replay", false);
 }
 
 void TrackGamePlay::BackToHome() {
-    ClearWastedEffect();
-    AdsUtility::ShowInterstitial("load_garage", [] { eng::SceneManager::LoadScene(SceneIndex::garageSceneIndex); });
-}
-
-void TrackGamePlay::ClearWastedEffect() {
-    eng::Time::SetTimeScale(1);
-    eng::Tween::SetGlobalIgnoreTimeScale(false);
-    pausedTweens_ = false;
-    AudioMaster::GetInstance().SetEnabled(AudioGroup::Music, true);
-    AudioMaster::GetInstance().SetEnabled(AudioGroup::Effect, true);
+    ClearWastedEffect(true);
+    LoadingUIController::Instance()->PlayLoadingSceneTransition(SceneIndex::garageSceneIndex, "load_garage");
 }
 
 void TrackGamePlay::PauseGame() {

@@ -48,6 +48,16 @@
 #include "engine/render/Camera.hpp"
 #include "game/character/TPSConfig.hpp"
 #include "sdk/common/SdkJournal.hpp"
+#include "game/foundation/ui/SimpleSlider.hpp"
+#include "game/modes/TrackPauseUIController.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/render/Material.hpp"
+#include "game/foundation/audio/AudioMaster.hpp"
+#include "game/foundation/config/TrackCommonData.hpp"
+#include "game/modes/screens/TrackCompleteUIController.hpp"
+#include "game/modes/screens/TrackFailUIController.hpp"
+#include "game/modes/screens/TrackWastedUIController.hpp"
+#include "game/vehicle/camera/CameraFXController.hpp"
 #include "tests/support/TestRuntime.hpp"
 
 using namespace eng;
@@ -241,7 +251,9 @@ TEST_F(TrackLevelLoad, ReplayLoadsTheLevelAgain) {
     rt.Steps(30, 1.0 / 60);
     const float before = gp->timeFromLastReplay;
     gp->Replay();
-    rt.Steps(3, 1.0 / 60);
+    rt.Steps(100, 1.0 / 60);  // the swap waits behind the loading screen until 1.8 s in
+    EXPECT_EQ(gp->trackLevelInstance.Get(), first.Get());
+    rt.Steps(20, 1.0 / 60);
     EXPECT_EQ(FindObjectsOfType<TrackLevel>().size(), 1u);
     ASSERT_NE(gp->trackLevelInstance.Get(), nullptr);
     EXPECT_EQ(first.Get(), nullptr);
@@ -284,7 +296,7 @@ TEST_F(TrackLevelLoad, PauseStopsTimeButNotTheMenus) {
     EXPECT_EQ(Time::timeScale(), 1.f);
     EXPECT_FALSE(Tween::globalIgnoreTimeScale());
     EXPECT_TRUE(AudioMaster::GetInstance().IsEnabled(AudioGroup::Effect));
-    rt.Step(1.0 / 60);
+    rt.Steps(40, 1.0 / 60);  // the loading screen's fade-in, then the load
     EXPECT_EQ(FindFirstObjectOfType<TrackGamePlay>(), nullptr);
 }
 
@@ -397,6 +409,8 @@ struct CarHandOver : TrackLevelLoad {
         gp->scrUIController->Choose();
         car = gp->carControllers[0].Get();
         ASSERT_NE(car, nullptr);
+        // Seated at once, the walker is off as in the car (left on, it would fall and lose the level).
+        if (auto* walker = gp->currentTPSController.Get()) walker->SetEnabled(false);
         gp->OnInteractorEnterCar(gp->currentInteractor.Get(), car);
     }
 };
@@ -500,7 +514,7 @@ TEST_F(TrackLevelLoad, TheSeventhStartOfTheFirstDay) {
         UserData::current->tempData.startLevelCount = 5;
         for (int load = 0; load < 3; ++load) {
             gp->Replay();
-            rt.Steps(2, 1.0 / 60);
+            rt.Steps(150, 1.0 / 60);  // through the loading screen
         }
         EXPECT_EQ(UserData::current->tempData.startLevelCount, 8);
         EXPECT_EQ(FunnelEvents() - before, day == 1 ? 1u : 0u) << day;
@@ -508,3 +522,257 @@ TEST_F(TrackLevelLoad, TheSeventhStartOfTheFirstDay) {
 }
 
 }  // namespace
+
+namespace {
+int AdjustEvents(const std::string& token) {
+    int n = 0;
+    for (auto& line : sdk::common::SdkJournal::Read("adjust"))
+        if (line["call"] == "trackEvent" && line.value("token", "") == token) ++n;
+    return n;
+}
+std::string UnlockLevelProperty() {
+    std::string value;
+    for (auto& line : sdk::common::SdkJournal::Read("analytics"))
+        if (line["call"] == "setUserProperty" && line["name"] == "unlock_level") value = line["value"];
+    return value;
+}
+}  // namespace
+
+// The newest level won: progress, the reward paid once, the finish reported, the result screen;
+// a watched x3 triples the cash, and a replayed older level pays without progress.
+TEST_F(TrackLevelLoad, TheNewestLevelWinPaysOnceAndAdvances) {
+    UserData& r = *UserData::current;
+    r.levelTrack = 5;
+    r.cash = 1000;
+    r.diamond = 0;
+    r.tempData.finishLevelCount = 4;
+    TrackGamePlay::trackLevelIndex = 4;
+    gp->LoadLevel();
+    gp->trackCommonData->rewardDiamond = 5;
+    rt.Steps(90, 1.0 / 60);
+    TrackLevelGlobalEvent::NotifyEventWin();
+    const int pool4 = TrackCommonData::rewardCashPool[4];
+    EXPECT_EQ(r.levelTrack, 6);
+    EXPECT_EQ(UnlockLevelProperty(), "6");
+    EXPECT_EQ(r.cash, 1000 + pool4);
+    EXPECT_EQ(r.diamond, 5);
+    EXPECT_EQ(r.tempData.finishLevelCount, 5);
+    EXPECT_EQ(AdjustEvents("w8ot4d"), 1);
+    auto events = LevelStatus();
+    ASSERT_EQ(events.size(), 3u);  // two starts and the finish
+    EXPECT_EQ(events[2]["action_name"], "_finish");
+    EXPECT_EQ(events[2]["result"], "_win");
+    EXPECT_EQ(events[2]["level"], "5");
+    EXPECT_NEAR(std::stof(events[2]["duration"].get<std::string>()), 1.5f, 0.05f);
+
+    auto* result = gp->trackCompleteUIController.Get();
+    ASSERT_NE(result, nullptr);
+    EXPECT_FALSE(result->IsActive());
+    rt.Steps(60 * 3, 1.0 / 60);
+    ASSERT_TRUE(result->IsActive());
+    EXPECT_EQ(result->textCashReward->text, std::to_string(pool4));
+    EXPECT_EQ(result->textX3Reward->text, "+" + std::to_string(2 * pool4));
+    EXPECT_EQ(result->textDiamondReward->text, "5");
+    EXPECT_TRUE(result->nextCharacter.rect->sceneObject().activeSelf());
+    EXPECT_TRUE(gp->currencyBar->activeSelf());
+
+    // The watched video's action: three times the cash in all, the diamonds as they were.
+    result->OnX3RewardSucceeded.Invoke();
+    EXPECT_EQ(r.cash, 1000 + 3 * pool4);
+    EXPECT_EQ(r.diamond, 5);
+    // Decided: a second finish touch or a lose change nothing.
+    TrackLevelGlobalEvent::NotifyEventWin();
+    TrackLevelGlobalEvent::NotifyEventLose();
+    EXPECT_EQ(r.cash, 1000 + 3 * pool4);
+    EXPECT_EQ(r.tempData.finishLevelCount, 5);
+    EXPECT_EQ(LevelStatus().size(), 3u);
+    EXPECT_FALSE(TrackLevelGlobalEvent::fail);
+
+    // Level index 1 again: pool entry 4 again, the counter stays, no milestone.
+    const int cash = r.cash;
+    TrackGamePlay::trackLevelIndex = 1;
+    gp->LoadLevel();
+    rt.Steps(30, 1.0 / 60);
+    TrackLevelGlobalEvent::NotifyEventWin();
+    EXPECT_EQ(r.levelTrack, 6);
+    EXPECT_EQ(r.cash, cash + pool4);
+    EXPECT_EQ(r.tempData.finishLevelCount, 6);
+    EXPECT_EQ(AdjustEvents("w8ot4d"), 1);
+    for (const char* token : {"x1hs6g", "b7ec2u", "t5gy9m", "n4va8h"}) EXPECT_EQ(AdjustEvents(token), 0) << token;
+}
+
+// Track, resets left: the slow grey wasted screen for 5 s of real time, a fade, then the respawn.
+TEST_F(TrackLevelLoad, TheLossPlaysTheWastedSequenceThenRespawns) {
+    gp->currentCarController = gp->carControllers[0];
+    CameraHandleManager::SetRigOn(gp->kvdCamera.Get(), true);  // driving: the chase camera shows
+    rt.Steps(30, 1.0 / 60);
+    TrackLevelGlobalEvent::isReplayPressed = true;
+    TrackLevelGlobalEvent::NotifyEventLose();
+    EXPECT_FALSE(TrackLevelGlobalEvent::fail);  // a pending reset drops the loss
+    TrackLevelGlobalEvent::isReplayPressed = false;
+    TrackLevelGlobalEvent::NotifyEventLose();
+    EXPECT_TRUE(TrackLevelGlobalEvent::fail);
+    rt.Steps(36, 1.0 / 60);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.2f);
+    auto& audio = AudioMaster::GetInstance();
+    EXPECT_FALSE(audio.IsEnabled(AudioGroup::Music));
+    EXPECT_FALSE(audio.IsEnabled(AudioGroup::Effect));
+    auto* wasted = gp->trackWastedUIController.Get();
+    ASSERT_NE(wasted, nullptr);
+    EXPECT_TRUE(wasted->IsActive());
+    EXPECT_FALSE(wasted->retryButtonRectTransform->sceneObject().activeSelf());
+    CameraFXController* fx = CameraFXController::Current();
+    ASSERT_NE(fx, nullptr);
+    EXPECT_TRUE(fx->isWastedEnabled);
+    auto material = fx->fxWasted->material;
+    ASSERT_NE(material, nullptr);
+    rt.Steps(45, 1.0 / 60);  // 0.85 s of real time into the 1.5 s
+    EXPECT_NEAR(material->GetFloat("_GrayScaleBlending"), 0.85f / 1.5f, 0.05f);
+    rt.Steps(50, 1.0 / 60);
+    EXPECT_FLOAT_EQ(material->GetFloat("_GrayScaleBlending"), 1.f);
+    rt.Steps(60 * 3, 1.0 / 60);  // 4.5 s into the 5 s
+    EXPECT_TRUE(wasted->IsActive());
+    EXPECT_EQ(gp->resetRemainingCount, 3);
+    rt.Steps(60, 1.0 / 60);
+    EXPECT_FALSE(wasted->IsActive());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+    EXPECT_TRUE(audio.IsEnabled(AudioGroup::Music));
+    EXPECT_TRUE(audio.IsEnabled(AudioGroup::Effect));
+    EXPECT_FALSE(fx->isWastedEnabled);
+    EXPECT_EQ(gp->resetRemainingCount, 2);
+    EXPECT_FALSE(TrackLevelGlobalEvent::fail);
+}
+
+// The last character with no reset left ends on the fail screen over the slow scene; its retry
+// reloads the level at normal speed with sound. A scene change in the wasted state ends it too.
+TEST_F(TrackLevelLoad, TheLastChanceEndsOnTheFailScreen) {
+    while (gp->characters.size() > 1) {
+        DestroyImmediate(gp->characters.back().Get());
+        gp->characters.pop_back();
+    }
+    gp->resetRemainingCount = 0;
+    TrackLevelGlobalEvent::NotifyEventLose();
+    rt.Steps(60, 1.0 / 60);
+    auto* fail = gp->trackFailUIController.Get();
+    ASSERT_NE(fail, nullptr);
+    EXPECT_TRUE(fail->IsActive());
+    EXPECT_FALSE(gp->trackWastedUIController->IsActive());
+    rt.Steps(300, 1.0 / 60);
+    EXPECT_TRUE(fail->IsActive());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.2f);
+    Ref<TrackLevel> before = gp->trackLevelInstance;
+    fail->Replay();
+    rt.Steps(130, 1.0 / 60);  // the level is swapped behind the loading screen
+    EXPECT_FALSE(before);
+    EXPECT_EQ(gp->characters.size(), 4u);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+    EXPECT_TRUE(AudioMaster::GetInstance().IsEnabled(AudioGroup::Music));
+
+    TrackLevelGlobalEvent::NotifyEventLose();
+    rt.Steps(60, 1.0 / 60);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.2f);
+    rt.runtime().LoadScene("Track");
+    rt.Step(1.0 / 60);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+    EXPECT_TRUE(AudioMaster::GetInstance().IsEnabled(AudioGroup::Music));
+    EXPECT_TRUE(AudioMaster::GetInstance().IsEnabled(AudioGroup::Effect));
+}
+
+// The pause screen's volumes: the slider's value as a whole percentage, the mixer group following.
+TEST_F(TrackLevelLoad, PauseSlidersSetTheVolumes) {
+    TrackPauseUIController* pause = gp->pauseUIController.Get();
+    ASSERT_NE(pause, nullptr);
+    gp->PauseGame();
+    rt.Step(1.0 / 60);
+    ASSERT_NE(pause->musicSlider.Get(), nullptr);
+    pause->musicSlider->SetNormalizedValue(0.999f);
+    EXPECT_EQ(pause->textMusicVolume->text, "99%");
+    EXPECT_FLOAT_EQ(pause->filledImageMusicVolume->fillAmount, 0.999f);
+    EXPECT_NEAR(AudioMaster::GetInstance().GetVolume(AudioGroup::Music), 0.999f, 1e-4f);
+    pause->OnSoundSliderUpdate(0.5f);
+    EXPECT_EQ(pause->textSoundVolume->text, "50%");
+    EXPECT_NEAR(AudioMaster::GetInstance().GetVolume(AudioGroup::Effect), 0.5f, 1e-4f);
+    pause->OnMusicSliderUpdate(1);
+    pause->OnSoundSliderUpdate(1);
+    gp->Continue();
+}
+
+// An accepted checkpoint shows the notice; one passed again, or an earlier one, does not.
+TEST_F(TrackLevelLoad, AcceptedCheckpointsShowTheNotice) {
+    gp->currentCarController = gp->carControllers[0];
+    std::vector<CarVolumeCheckPoint*> gates;
+    for (int k = 0; k < 3; ++k) {
+        gates.push_back(SceneObject::Create("Gate " + std::to_string(k))->AddComponent<CarVolumeCheckPoint>());
+        gates.back()->order = k;
+    }
+    gp->playUIController->Show();
+    auto* notice = &gp->playUIController->checkPointCanvasGroup->sceneObject();
+    int notices = 0;
+    for (int gate : {0, 2, 1, 2}) {
+        notice->SetActive(false);
+        gp->OnCheckPointActivated(*gates[size_t(gate)], *gp->carControllers[0]);
+        notices += notice->activeSelf();
+    }
+    EXPECT_EQ(notices, 2);
+    EXPECT_EQ(gp->currentCheckPoint.Get(), gates[2]);
+}
+
+// The next character: one character fewer, the resets back, checkpoints re-armed, every car at its
+// start slot and the used one back under its AI, no current car; the last chance goes to the next level.
+TEST_F(CarHandOver, NextChanceGivesTheNextCharacterAFreshStart) {
+    EnterFirstCar();
+    rt.Steps(180, 1.0 / 60);
+    gp->resetRemainingCount = 0;
+    gp->playUIController->SetResetRemainingCount(0);
+    auto* gate = SceneObject::Create("Gate")->AddComponent<CarVolumeCheckPoint>();
+    gp->OnCheckPointActivated(*gate, *car);
+    gp->NextChance();
+    EXPECT_EQ(gp->characters.size(), 3u);
+    EXPECT_EQ(gp->resetRemainingCount, 3);
+    EXPECT_EQ(gp->playUIController->textResetCount->text, "x3");
+    EXPECT_FALSE(gp->playUIController->backButton->activeSelf());  // until a car is entered
+    EXPECT_EQ(gp->currentCheckPoint.Get(), nullptr);
+    EXPECT_EQ(gp->currentCarController.Get(), nullptr);
+    EXPECT_TRUE(car->isAI);
+    EXPECT_EQ(gp->scrUIController->totalCount, 3);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+    for (int slot : {0, 1, 3, 4})
+        EXPECT_NEAR(Vec3::Distance(gp->carControllers[size_t(slot)]->transform().position(), gp->GetCarPosition(slot)), 0,
+                    1.f)
+            << slot;
+    // A reset without a car does nothing and blocks nothing.
+    gp->TryToReset();
+    EXPECT_FALSE(TrackLevelGlobalEvent::isReplayPressed);
+
+    // Down to the last character: no reset left is a no-op that leaves win and lose open.
+    while (gp->characters.size() > 1) {
+        DestroyImmediate(gp->characters.back().Get());
+        gp->characters.pop_back();
+    }
+    gp->currentCarController = gp->carControllers[1];
+    gp->resetRemainingCount = 0;
+    gp->TryToReset();
+    EXPECT_FALSE(TrackLevelGlobalEvent::isReplayPressed);
+    // The last chance's next character is the next level.
+    const int index = TrackGamePlay::trackLevelIndex;
+    gp->NextCharacter();
+    rt.Steps(60 * 3, 1.0 / 60);
+    EXPECT_EQ(TrackGamePlay::trackLevelIndex, index + 1);
+    EXPECT_EQ(gp->characters.size(), 4u);
+}
+
+// In Ramp mode the used car leaves the level with its enter-car volume.
+TEST_F(CarHandOver, RampNextChanceRemovesTheUsedCar) {
+    TrackGamePlay::gameMode = BrontixMode::Ramp;
+    for (int n = 0; n < 3; ++n) levels.rampLevels.push_back(FlatLevel(100 + n));
+    TrackGamePlay::rampLevelIndex = 0;
+    gp->LoadLevel();
+    EnterFirstCar();
+    Ref<KVD_CarController> used(car);
+    CharacterVolumeEnterCar* volume = gp->enterCarVolumes[0].Get();
+    gp->NextChance();
+    EXPECT_FALSE(used);
+    EXPECT_FALSE(volume->sceneObject().activeSelf());
+    EXPECT_EQ(gp->carControllers[0].Get(), nullptr);
+    EXPECT_EQ(gp->characters.size(), 3u);
+}
