@@ -209,9 +209,10 @@ TEST_F(Righting, InTheAirTheSpeedIsHeldUnlessAPairIsDown) {
 // --- crash recovery ------------------------------------------------------------------------------
 
 struct Crash : ::testing::Test {
-    test::Runtime rt;
+    // Declared before the runtime: the channels are assets that outlive its scene.
     SO_EventChanel crashed, ended, cannotRotate, flipChannel;
     std::vector<std::string> heard;
+    test::Runtime rt;
     TruckVehicle* truck = nullptr;
     ModuleRotateVehicleCrash* module = nullptr;
     void SetUp() override {
