@@ -7,6 +7,7 @@
 #include "content/characters/CharacterContent.hpp"
 #include "content/characters/WalkTestScene.hpp"
 #include "content/ViewTestScene.hpp"
+#include "content/frontend/HomeScene.hpp"
 #include "content/track/TrackPiecesScene.hpp"
 #include "content/track/TrackScene.hpp"
 #include "content/vehicle/DriveTestScene.hpp"
@@ -18,10 +19,7 @@
 namespace content {
 
 void RegisterScenes() {
-    eng::SceneManager::Register(0, "Garage", [](eng::Scene& scene) {
-        BuildFoundationGarage(scene);
-        BuildServices(scene);
-    });
+    RegisterHomeScene();
     RegisterViewTestScene();
     RegisterDriveTestScene();
     RegisterRaceTestScene();
@@ -36,6 +34,7 @@ void RegisterScenes() {
 void Install() {
     InstallFoundation();
     InstallCharacters();
+    InstallLoadingCanvas();
     // SDK callbacks and the ad package's delays need the dispatcher before the first scene.
     Mediora::MainThreadDispatcher::Initialization();
 }

@@ -1,6 +1,5 @@
 #include "content/ServicesContent.hpp"
 
-#include "content/ServicesStartup.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Templates.hpp"
@@ -59,7 +58,6 @@ void BuildServices(eng::Scene&) {
     SceneObject::Create("GDPRScript")->AddComponent<GDPRScript>();
     auto* remote = SceneObject::Create("RemoteConfigControl")->AddComponent<RemoteConfigControl>();
     remote->overriderNetwork = builder;
-    SceneObject::Create("ServicesStartup")->AddComponent<ServicesStartup>();
 }
 
 }  // namespace content
