@@ -1,5 +1,6 @@
 #include "content/track/TrackEndScreens.hpp"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,7 +67,7 @@ public:
         Refresh();
     }
     void Refresh() {
-        if (auto* t = cashText.Get()) t->text = std::to_string(static_cast<int>(shownCash + 0.5f));
+        if (auto* t = cashText.Get()) t->text = std::to_string(std::max(static_cast<int>(shownCash + 0.5f), 0));
         if (auto* t = diamondText.Get()) t->text = std::to_string(UserData::current ? UserData::current->diamond : 0);
     }
 
@@ -140,7 +141,7 @@ TrackCompleteUIController* BuildTrackCompleteUI(TrackGamePlay& gamePlay) {
     auto* x3Button = TextButton("X3Button", root, {0.5f, 0.5f}, {0, -20}, {520, 140}, Color(0.85f, 0.5f, 0.05f, 0.95f),
                                 "x3 VIDEO", 60);
     Text* x3Text = Label("X3Amount", x3Button->transform(), {0.5f, 0}, {0, -40}, {400, 60}, "+0", 44, kGold);
-    auto* freeGem = TextButton("FreeGemButton", root, {1, 1}, {-230, -100}, {400, 120}, Color(0.15f, 0.45f, 0.8f, 0.95f),
+    auto* freeGem = TextButton("FreeGemButton", root, {1, 1}, {-230, -230}, {400, 120}, Color(0.15f, 0.45f, 0.8f, 0.95f),
                                "+40 <> FREE", 44);
     auto* home = TextButton("HomeButton", root, {0.5f, 0.5f}, {-560, -300}, {300, 130}, kGrey, "HOME", 52);
     auto* retry = TextButton("RetryButton", root, {0.5f, 0.5f}, {-190, -300}, {380, 130}, kGrey, "RETRY", 52);
