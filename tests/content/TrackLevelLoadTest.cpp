@@ -776,3 +776,40 @@ TEST_F(CarHandOver, RampNextChanceRemovesTheUsedCar) {
     EXPECT_EQ(gp->carControllers[0].Get(), nullptr);
     EXPECT_EQ(gp->characters.size(), 3u);
 }
+
+// A reset with resets left: the car at the checkpoint plus its slot's offset along the checkpoint's
+// right, held until gas, one reset fewer, the reset button back 2.5 s after the gas.
+TEST_F(CarHandOver, ResetPutsTheCarAtTheCheckpointAndWaitsForGas) {
+    EnterFirstCar();
+    rt.Steps(180, 1.0 / 60);
+    auto* gate = SceneObject::Create("Gate")->AddComponent<CarVolumeCheckPoint>();
+    gate->transform().SetPosition({0, 0.6f, 60});
+    gp->OnCheckPointActivated(*gate, *car);
+    gp->resetRemainingCount = 2;
+    gp->TryToReset();
+    rt.Step(1.0 / 60);
+    EXPECT_FALSE(TrackLevelGlobalEvent::isReplayPressed);
+    EXPECT_EQ(gp->resetRemainingCount, 1);
+    EXPECT_EQ(gp->playUIController->textResetCount->text, "x1");
+    const Vector3 expected = gate->transform().position() + gate->transform().right() * gp->GetStartLatteralOffset(0);
+    EXPECT_NEAR(car->transform().position().x, expected.x, 0.05f);
+    EXPECT_NEAR(car->transform().position().z, expected.z, 0.5f);
+    EXPECT_TRUE(car->rigid->isKinematic());
+    rt.Steps(120, 1.0 / 60);
+    EXPECT_TRUE(car->rigid->isKinematic());  // waits for the gas
+    KVDUIController* driving = FindFirstObjectOfType<KVDUIController>(true);
+    driving->PressGas(true);
+    rt.Step(1.0 / 60);
+    EXPECT_FALSE(car->rigid->isKinematic());
+    EXPECT_FALSE(gp->playUIController->backButton->activeSelf());
+    rt.Steps(160, 1.0 / 60);
+    EXPECT_TRUE(gp->playUIController->backButton->activeSelf());
+    driving->PressGas(false);
+    // The last reset: the count and the button go, whatever is asked of the button.
+    gp->TryToReset();
+    rt.Step(1.0 / 60);
+    EXPECT_EQ(gp->resetRemainingCount, 0);
+    gp->playUIController->SetBackButtonEnabled(true);
+    EXPECT_FALSE(gp->playUIController->backButton->activeSelf());
+    EXPECT_FALSE(gp->playUIController->textResetCount->sceneObject().activeSelf());
+}
