@@ -1,5 +1,7 @@
 #include "content/track/TrackEndScreens.hpp"
 
+#include "content/track/TrackSceneUi.hpp"
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -74,23 +76,6 @@ public:
 private:
     static int Cash() { return UserData::current ? UserData::current->cash : 0; }
 };
-
-SceneObject* ScreenCanvas(const char* name, int order) {
-    auto* o = SceneObject::Create(name);
-    auto* canvas = o->AddComponent<Canvas>();
-    canvas->referenceResolution = {1920, 1080};
-    canvas->matchWidthOrHeight = 0.5f;
-    canvas->sortingOrder = order;
-    return o;
-}
-
-template <class UI>
-void OnClick(Button* button, UI* ui, void (UI::*step)()) {
-    Ref<UI> self(ui);
-    button->onClick.Add([self, step] {
-        if (auto* u = self.Get()) (u->*step)();
-    });
-}
 
 Text* Label(const char* name, Transform& parent, Vector2 anchor, Vector2 at, Vector2 size, const std::string& text,
             int fontSize, Color color) {
