@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/Options.hpp"
+#include "content/Boot.hpp"
 #include "content/Content.hpp"
 #include "engine/backend/Window.hpp"
 #include "engine/backend/WindowBackend.hpp"
@@ -221,7 +222,7 @@ int main(int argc, char** argv) {
             eng::LogError("No scene named " + options.scene);
             status = 2;
         } else {
-            runtime.LoadScene(options.scene);
+            content::StartScene(runtime, options.scene);
         }
     } else {
         runtime.LoadScene(0);

@@ -2,6 +2,7 @@
 
 #include "content/AdsOverlayScene.hpp"
 #include "content/AdsStandInScene.hpp"
+#include "content/Boot.hpp"
 #include "content/FoundationContent.hpp"
 #include "content/ServicesContent.hpp"
 #include "content/characters/CharacterContent.hpp"
@@ -17,9 +18,9 @@
 namespace content {
 
 void RegisterScenes() {
-    eng::SceneManager::Register(0, "Garage", [](eng::Scene& scene) {
-        BuildFoundationGarage(scene);
-        BuildServices(scene);
+    eng::SceneManager::Register(0, kStartSceneName, [](eng::Scene& scene) {
+        BuildBootServices();
+        BuildHomeStartup(scene);
     });
     RegisterViewTestScene();
     RegisterDriveTestScene();

@@ -59,7 +59,8 @@ void BuildServices(eng::Scene&) {
     SceneObject::Create("GDPRScript")->AddComponent<GDPRScript>();
     auto* remote = SceneObject::Create("RemoteConfigControl")->AddComponent<RemoteConfigControl>();
     remote->overriderNetwork = builder;
-    SceneObject::Create("ServicesStartup")->AddComponent<ServicesStartup>();
 }
+
+void BuildHomeStartup(eng::Scene&) { SceneObject::Create("ServicesStartup")->AddComponent<ServicesStartup>(); }
 
 }  // namespace content

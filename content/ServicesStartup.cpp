@@ -1,19 +1,9 @@
 #include "content/ServicesStartup.hpp"
 
-#include "game/services/analytics/Tracker.hpp"
-#include "game/services/remote/RemoteConfigControl.hpp"
+#include "game/services/GameStartup.hpp"
 
 namespace content {
 
-void ServicesStartup::Start() {
-    if (started) return;
-    started = true;
-    RemoteConfigControl::LoadCachedData();
-    auto ready = [] { RemoteConfigControl::Instance()->Initialize(); };
-    if (Analytics::Tracker::IsReady())
-        ready();
-    else
-        Analytics::Tracker::AddOnFirebaseReady(ready);
-}
+void ServicesStartup::Start() { GameStartup::Run(); }
 
 }  // namespace content

@@ -3,12 +3,10 @@
 
 namespace content {
 
-// The services steps of the home scene's start: cached remote values first, then, once Firebase is
-// ready, remote configuration (which builds the ad networks before it fetches). Once per process.
+// Stands in for the home scene controller's start-up: runs GameStartup at the start scene's start.
 class ServicesStartup : public eng::Behaviour {
 public:
     void Start() override;
-    static inline bool started = false;
 };
 
 }  // namespace content

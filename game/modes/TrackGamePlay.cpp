@@ -341,6 +341,8 @@ void TrackGamePlay::OnWin() {
 void TrackGamePlay::OnLose() {
     if (phase == Phase::Done) return;
     phase = Phase::Done;
+    AppEventTracker::PushEvent_Level(ReportedLevel(), eng::Time::realtimeSinceStartup() - timeFromLastReplay, false, false,
+                                     gameMode);
     TrackLevelGlobalEvent::fail = true;
     Log(std::string(ModeName(gameMode)) + " level " + std::to_string(LevelNumber()) + " lost");
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Boot.hpp"
 #include "content/Content.hpp"
 #include "content/track/TrackLevels.hpp"
 #include "engine/anim/Animator.hpp"
@@ -17,7 +18,12 @@
 #include "game/character/CarInteractor.hpp"
 #include "game/character/TPSController.hpp"
 #include "game/foundation/events/TrackLevelGlobalEvent.hpp"
+#include "game/ads/MDRController.hpp"
+#include "game/foundation/records/UserData.hpp"
 #include "game/modes/TrackGamePlay.hpp"
+#include "game/services/GameStartup.hpp"
+#include "game/services/analytics/Tracker.hpp"
+#include "game/services/remote/RemoteConfigControl.hpp"
 #include "game/vehicle/CarAIHandler.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
 #include "tests/support/TestRuntime.hpp"
@@ -40,7 +46,9 @@ std::vector<LevelCase> EveryLevel() {
 
 class TrackPlay : public ::testing::Test {
 protected:
+    void SetUp() override { ResetStatics(); }
     void TearDown() override {
+        ResetStatics();
         TrackGamePlay::autoplay = false;
         TrackGamePlay::gameMode = BrontixMode::Track;
         TrackGamePlay::trackLevelIndex = TrackGamePlay::rampLevelIndex = 0;
@@ -51,6 +59,21 @@ protected:
     void Frame() {
         rt.clock().Set(static_cast<double>(++frame_) / 60.0);
         rt.runtime().Frame();
+    }
+    // The Track scene started as the program starts it, after the boot.
+    TrackGamePlay* Start() {
+        content::StartScene(rt.runtime(), "Track");
+        for (int i = 0; i < 10 * 60 && !FindFirstObjectOfType<TrackGamePlay>(); ++i) Frame();
+        Frame();
+        return FindFirstObjectOfType<TrackGamePlay>();
+    }
+    static void ResetStatics() {
+        UserData::ResetStatics();
+        Analytics::TrackerController::_instance = {};
+        Analytics::Tracker::RemoveAllOnFirebaseReady();
+        RemoteConfigControl::ResetStatics();
+        GameStartup::ResetStatics();
+        Mediora::MDRController::ResetStatics();
     }
     test::Runtime rt;
     long frame_ = 0;
@@ -102,9 +125,7 @@ TEST_P(TrackLevelPlay, AutomatedPlayerGetsInAndReachesTheFinish) {
     (c.mode == BrontixMode::Track ? TrackGamePlay::trackLevelIndex : TrackGamePlay::rampLevelIndex) = c.index;
     int wins = 0;
     auto token = TrackLevelGlobalEvent::OnWin.Add([&wins] { ++wins; });
-    rt.runtime().LoadScene("Track");
-    Frame();
-    auto* gp = FindFirstObjectOfType<TrackGamePlay>();
+    auto* gp = Start();
     ASSERT_NE(gp, nullptr);
     std::vector<Vector3> starts;
     for (auto& car : gp->carControllers) starts.push_back(car ? car->transform().position() : Vector3(0.f));
@@ -172,9 +193,7 @@ TEST_P(TrackLevelPlay, AutomatedPlayerGetsInAndReachesTheFinish) {
 TEST_F(TrackPlay, TheIntroEndsAtTheFirstCharactersSelectView) {
     content::RegisterScenes();
     content::Install();
-    rt.runtime().LoadScene("Track");
-    Frame();
-    auto* gp = FindFirstObjectOfType<TrackGamePlay>();
+    auto* gp = Start();
     ASSERT_NE(gp, nullptr);
     ASSERT_EQ(gp->characters.size(), 4u);
     Vector3 position;
