@@ -11,6 +11,8 @@
 #include "app/Options.hpp"
 #include "content/Boot.hpp"
 #include "content/Content.hpp"
+#include "content/track/TrackAutoPlayer.hpp"
+#include "content/track/TrackLevels.hpp"
 #include "engine/backend/Window.hpp"
 #include "engine/backend/WindowBackend.hpp"
 #include "engine/core/Application.hpp"
@@ -205,19 +207,35 @@ int main(int argc, char** argv) {
     if (window) backend = std::make_unique<eng::backend::WindowBackend>(runtime, std::move(window));
 
     // The SDK stand-ins follow the chosen profile, else the content's default one.
-    sdk::common::SdkProfile::Load(options.sdkProfile.empty() ? runtime.contentDir() / "sdk" / "default.json"
-                                                             : std::filesystem::path(options.sdkProfile));
+    std::string profileWhy;
+    bool profileRead = sdk::common::SdkProfile::Load(
+        options.sdkProfile.empty() ? runtime.contentDir() / "sdk" / "default.json" : std::filesystem::path(options.sdkProfile),
+        &profileWhy);
     sdk::common::SdkHub::Get();  // the stand-in device (its network reachability) is up before the first scene
     sdk::crash::CrashReporter::Install(std::make_shared<sdk::firebase::CrashlyticsReporter>());
     content::Install();
     int status = 0;
+    // A profile or level the user asked for and cannot have stops the run: playing another would mislead.
+    if (!profileRead && !options.sdkProfile.empty()) {
+        std::fprintf(stderr, "--sdk-profile %s: %s\n", options.sdkProfile.c_str(), profileWhy.c_str());
+        status = 2;
+    }
+    const int levelCount = static_cast<int>(content::TrackLevelDescriptions(
+        options.mode == "Ramp" ? BrontixMode::Ramp : BrontixMode::Track).size());
+    if (status == 0 && options.level > levelCount) {
+        std::fprintf(stderr, "--level %d: the %s mode has levels 1 to %d\n", options.level,
+                     options.mode == "Ramp" ? "Ramp" : "Track", levelCount);
+        status = 2;
+    }
     // The track scene starts the level the command line names.
     TrackGamePlay::gameMode = options.mode == "Ramp" ? BrontixMode::Ramp : BrontixMode::Track;
     if (options.level > 0)
         (TrackGamePlay::gameMode == BrontixMode::Ramp ? TrackGamePlay::rampLevelIndex : TrackGamePlay::trackLevelIndex) =
             options.level - 1;
-    TrackGamePlay::autoplay = options.autoplay;
-    if (!options.scene.empty()) {
+    content::TrackAutoPlayer::enabled = options.autoplay;
+    if (status != 0) {
+        // the reason is printed above
+    } else if (!options.scene.empty()) {
         if (!eng::SceneManager::Has(options.scene)) {
             eng::LogError("No scene named " + options.scene);
             status = 2;
@@ -239,7 +257,7 @@ int main(int argc, char** argv) {
             RunHeadless(runtime, options, *stepped);
         }
         runtime.RaiseQuit();
-        if (options.autoplay && options.scene == "Track" && !TrackGamePlay::finished) {
+        if (options.autoplay && options.scene == "Track" && !content::TrackAutoPlayer::finished) {
             eng::LogError("The automated run ended before the finish");
             status = 1;
         }

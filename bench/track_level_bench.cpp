@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "content/Content.hpp"
+#include "content/track/TrackAutoPlayer.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "game/foundation/events/TrackLevelGlobalEvent.hpp"
@@ -20,7 +21,7 @@ void StartTrackLevel1(eng::test::Runtime& rt) {
     TrackLevelGlobalEvent::ResetStatics();
     TrackGamePlay::gameMode = BrontixMode::Track;
     TrackGamePlay::trackLevelIndex = 0;
-    TrackGamePlay::finished = false;
+    content::TrackAutoPlayer::finished = false;
     rt.runtime().LoadScene("Track");
 }
 
@@ -30,17 +31,17 @@ void BM_TrackLevel1Run(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         eng::test::Runtime rt;
-        TrackGamePlay::autoplay = true;
+        content::TrackAutoPlayer::enabled = true;
         StartTrackLevel1(rt);
         state.ResumeTiming();
         auto begin = std::chrono::steady_clock::now();
         int frames = 0;
-        for (; frames < 60 * 180 && !TrackGamePlay::finished; ++frames) rt.Step(1.0 / 60);
+        for (; frames < 60 * 180 && !content::TrackAutoPlayer::finished; ++frames) rt.Step(1.0 / 60);
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         gameSeconds += frames / 60.0;
-        unfinished += !TrackGamePlay::finished;
+        unfinished += !content::TrackAutoPlayer::finished;
         state.PauseTiming();
-        TrackGamePlay::autoplay = false;
+        content::TrackAutoPlayer::enabled = false;
         state.ResumeTiming();
     }
     state.counters["times_real_time"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;

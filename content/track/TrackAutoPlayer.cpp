@@ -30,7 +30,11 @@ using namespace eng;
 
 void TrackAutoPlayer::Awake() {
     Random::InitState(1);
-    winToken_ = TrackLevelGlobalEvent::OnWin.Add([] { Application::Quit(); });
+    finished = false;
+    winToken_ = TrackLevelGlobalEvent::OnWin.Add([] {
+        finished = true;
+        Application::Quit();
+    });
     loseToken_ = TrackLevelGlobalEvent::OnLose.Add([] { Application::Quit(); });
 }
 

@@ -21,6 +21,8 @@ namespace content {
 // at the win or the loss.
 class TrackAutoPlayer : public eng::Behaviour {
 public:
+    static inline bool enabled = false;   // the track scene brings in its automated player
+    static inline bool finished = false;  // the automated run reached its end
     eng::Ref<TrackGamePlay> gamePlay;  // found in the scene when left unset
     eng::Ref<KVD_CarController> targetCar;
     bool enterPressed = false;

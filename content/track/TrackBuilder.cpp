@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -27,6 +29,47 @@ using namespace eng;
 using track::Frame;
 
 constexpr float kDeg = Mathf::Deg2Rad;
+
+// What a piece's numbers may be: the reader refuses anything outside, the builder clamps to it, so
+// a bad file can neither overflow the layout nor ask for millions of mesh copies.
+struct PieceLimit {
+    const char* key;
+    float TrackPiece::*field;
+    float lo, hi;
+};
+constexpr PieceLimit kPieceLimits[] = {
+    {"length", &TrackPiece::length, 1.f, 2000.f}, {"width", &TrackPiece::width, 2.f, 100.f},
+    {"angle", &TrackPiece::angle, -360.f, 360.f}, {"radius", &TrackPiece::radius, 0.f, 1000.f},
+    {"bank", &TrackPiece::bank, -90.f, 90.f},     {"height", &TrackPiece::height, -500.f, 500.f},
+    {"gap", &TrackPiece::gap, 0.f, 200.f},        {"pitch", &TrackPiece::pitch, -90.f, 90.f},
+};
+constexpr int kMaxTurns = 8;
+constexpr float kMinSpacing = 0.1f, kMaxSpacing = 100.f;
+constexpr float kMaxOffset = 10000.f, kMaxStart = 100000.f;
+
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+// The piece with every number inside its limits; what was changed goes into `changed`.
+TrackPiece Clamped(TrackPiece piece, std::string& changed) {
+    auto fix = [&](const char* key, float& v, float lo, float hi) {
+        float c = std::isfinite(v) ? std::clamp(v, lo, hi) : lo;
+        if (c == v) return;
+        changed += std::string(changed.empty() ? "" : ", ") + key + " " + Number(v) + " -> " + Number(c);
+        v = c;
+    };
+    for (const PieceLimit& l : kPieceLimits) fix(l.key, piece.*l.field, l.lo, l.hi);
+    for (int k = 0; k < 3; ++k) fix("offset", piece.offset[k], -kMaxOffset, kMaxOffset);
+    if (piece.turns < 1 || piece.turns > kMaxTurns) {
+        int c = std::clamp(piece.turns, 1, kMaxTurns);
+        changed += std::string(changed.empty() ? "" : ", ") + "turns " + std::to_string(piece.turns) + " -> " + std::to_string(c);
+        piece.turns = c;
+    }
+    return piece;
+}
 
 Vector3 Orthogonal(Vector3 up, Vector3 f) {
     Vector3 u = up - f * glm::dot(up, f);
@@ -272,7 +315,10 @@ BuiltTrack BuildTrack(const TrackDescription& description, Transform* parent) {
 
     Frame at;
     at.p = description.start;
-    at.f = Quat::AngleAxis(description.yaw, Vector3(0, 1, 0)) * Vector3(0, 0, 1);
+    for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(at.p[k]) || std::abs(at.p[k]) > kMaxStart) at.p[k] = 0.f;
+    float yaw = std::isfinite(description.yaw) ? std::fmod(description.yaw, 360.f) : 0.f;
+    at.f = Quat::AngleAxis(yaw, Vector3(0, 1, 0)) * Vector3(0, 0, 1);
     at.u = Vector3(0, 1, 0);
     float width = description.pieces.empty() ? 12.f : description.pieces.front().width;
     built.start = MarkerAt(at, width, -1);
@@ -282,11 +328,10 @@ BuiltTrack BuildTrack(const TrackDescription& description, Transform* parent) {
     kit.material = TrackPhysicMaterial();
 
     for (size_t i = 0; i < description.pieces.size(); ++i) {
-        TrackPiece piece = description.pieces[i];
-        if (piece.width < 2.f) {
-            LogWarning(std::string("Track ") + description.name + ": piece " + std::to_string(i) + " is narrower than 2 m; made 2 m");
-            piece.width = 2.f;
-        }
+        std::string changed;
+        TrackPiece piece = Clamped(description.pieces[i], changed);
+        if (!changed.empty())
+            LogWarning(std::string("Track ") + description.name + ": piece " + std::to_string(i) + " out of range: " + changed);
         char label[64];
         std::snprintf(label, sizeof label, "%02zu %s", i, TrackPieceKindName(piece.kind));
         auto* pieceObject = SceneObject::Create(label, &root->transform());
@@ -299,7 +344,8 @@ BuiltTrack BuildTrack(const TrackDescription& description, Transform* parent) {
             continue;
         }
         auto* path = pieceObject->AddComponent<SplineComputer>();
-        path->sampleSpacing = description.followSpacing > 0.f ? description.followSpacing : 1.f;
+        float spacing = description.followSpacing;
+        path->sampleSpacing = std::isfinite(spacing) && spacing > 0.f ? std::clamp(spacing, kMinSpacing, kMaxSpacing) : 1.f;
         PiecePath layout = LayOut(piece, at);
         if (layout.spiral) {
             LaySpiral(piece, at, *pieceObject, *path);
@@ -347,11 +393,26 @@ BuiltTrack BuildTrack(const TrackDescription& description, Transform* parent) {
 namespace content {
 namespace {
 
-bool ReadVector(const nlohmann::json& j, eng::Vector3& out) {
+// A number within lo..hi, read as a double so that no value can overflow the float it lands in.
+// Empty when absent or fine; else the reason.
+std::string ReadNumber(const nlohmann::json& j, const char* key, double lo, double hi, float& out) {
+    if (!j.contains(key)) return {};
+    const auto& v = j[key];
+    if (!v.is_number()) return std::string("\"") + key + "\" is not a number";
+    double d = v.get<double>();
+    if (!std::isfinite(d) || d < lo || d > hi)
+        return std::string("\"") + key + "\" " + Number(d) + " is not within " + Number(lo) + ".." + Number(hi);
+    out = static_cast<float>(d);
+    return {};
+}
+
+bool ReadVector(const nlohmann::json& j, eng::Vector3& out, double limit) {
     if (!j.is_array() || j.size() != 3) return false;
     for (size_t i = 0; i < 3; ++i) {
         if (!j[i].is_number()) return false;
-        out[static_cast<int>(i)] = j[i].get<float>();
+        double d = j[i].get<double>();
+        if (!std::isfinite(d) || std::abs(d) > limit) return false;
+        out[static_cast<int>(i)] = static_cast<float>(d);
     }
     return true;
 }
@@ -361,7 +422,9 @@ bool ReadColor(const nlohmann::json& j, eng::Color& out) {
     float c[4] = {0, 0, 0, 1};
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return false;
-        c[i] = j[i].get<float>();
+        double d = j[i].get<double>();
+        if (!std::isfinite(d) || d < 0 || d > 16) return false;  // room for bright (HDR) colours
+        c[i] = static_cast<float>(d);
     }
     out = eng::Color(c[0], c[1], c[2], c[3]);
     return true;
@@ -379,47 +442,40 @@ bool TrackDescriptionFromJson(const nlohmann::json& json, TrackDescription& out,
         if (!json["name"].is_string()) return error = "\"name\" is not a string", false;
         d.name = json["name"].get<std::string>();
     }
-    if (json.contains("start") && !ReadVector(json["start"], d.start)) return error = "\"start\" is not [x, y, z]", false;
-    if (json.contains("yaw")) {
-        if (!json["yaw"].is_number()) return error = "\"yaw\" is not a number", false;
-        d.yaw = json["yaw"].get<float>();
-    }
-    if (json.contains("spacing")) {
-        if (!json["spacing"].is_number() || json["spacing"].get<float>() <= 0.f) return error = "\"spacing\" is not a positive number", false;
-        d.followSpacing = json["spacing"].get<float>();
-    }
-    if (!json.contains("pieces") || !json["pieces"].is_array()) return error = "\"pieces\" is missing or not a list", false;
+    const std::string level = "level \"" + d.name + "\": ";
+    auto fail = [&](const std::string& why) {
+        error = level + why;
+        return false;
+    };
+    if (json.contains("start") && !ReadVector(json["start"], d.start, kMaxStart))
+        return fail("\"start\" is not [x, y, z] within " + Number(kMaxStart) + " m");
+    if (auto why = ReadNumber(json, "yaw", -3600, 3600, d.yaw); !why.empty()) return fail(why);
+    if (auto why = ReadNumber(json, "spacing", kMinSpacing, kMaxSpacing, d.followSpacing); !why.empty()) return fail(why);
+    if (!json.contains("pieces") || !json["pieces"].is_array()) return fail("\"pieces\" is missing or not a list");
     for (size_t i = 0; i < json["pieces"].size(); ++i) {
         const auto& p = json["pieces"][i];
         std::string where = "piece " + std::to_string(i) + ": ";
-        if (!p.is_object() || !p.contains("kind") || !p["kind"].is_string()) return error = where + "no \"kind\"", false;
+        if (!p.is_object() || !p.contains("kind") || !p["kind"].is_string()) return fail(where + "no \"kind\"");
         TrackPiece piece;
         std::string kind = p["kind"].get<std::string>();
         bool known = false;
         for (int k = 0; k <= static_cast<int>(TrackPieceKind::CrowdStand); ++k)
             if (kind == TrackPieceKindName(static_cast<TrackPieceKind>(k))) piece.kind = static_cast<TrackPieceKind>(k), known = true;
-        if (!known) return error = where + "unknown kind \"" + kind + "\"", false;
-        struct Field {
-            const char* key;
-            float* value;
-        };
-        const Field fields[] = {{"length", &piece.length}, {"width", &piece.width},   {"angle", &piece.angle},
-                                {"radius", &piece.radius}, {"bank", &piece.bank},     {"height", &piece.height},
-                                {"gap", &piece.gap},       {"pitch", &piece.pitch}};
-        for (const Field& f : fields) {
-            if (!p.contains(f.key)) continue;
-            if (!p[f.key].is_number()) return error = where + "\"" + f.key + "\" is not a number", false;
-            *f.value = p[f.key].get<float>();
-        }
+        if (!known) return fail(where + "unknown kind \"" + kind + "\"");
+        for (const PieceLimit& l : kPieceLimits)
+            if (auto why = ReadNumber(p, l.key, l.lo, l.hi, piece.*l.field); !why.empty()) return fail(where + why);
         if (p.contains("turns")) {
-            if (!p["turns"].is_number_integer()) return error = where + "\"turns\" is not a whole number", false;
-            piece.turns = p["turns"].get<int>();
+            if (!p["turns"].is_number_integer()) return fail(where + "\"turns\" is not a whole number");
+            float turns = 1;
+            if (auto why = ReadNumber(p, "turns", 1, kMaxTurns, turns); !why.empty()) return fail(where + why);
+            piece.turns = static_cast<int>(turns);
         }
-        if (p.contains("offset") && !ReadVector(p["offset"], piece.offset)) return error = where + "\"offset\" is not [x, y, z]", false;
+        if (p.contains("offset") && !ReadVector(p["offset"], piece.offset, kMaxOffset))
+            return fail(where + "\"offset\" is not [x, y, z] within " + Number(kMaxOffset) + " m");
         for (auto [key, slot] : {std::pair{"colorA", &piece.colorA}, std::pair{"colorB", &piece.colorB}}) {
             if (!p.contains(key)) continue;
             eng::Color c;
-            if (!ReadColor(p[key], c)) return error = where + "\"" + key + "\" is not [r, g, b, a]", false;
+            if (!ReadColor(p[key], c)) return fail(where + "\"" + key + "\" is not [r, g, b, a] within 0..16");
             *slot = c;
         }
         if (p.contains("surface")) {
@@ -432,10 +488,10 @@ bool TrackDescriptionFromJson(const nlohmann::json& json, TrackDescription& out,
             if (p["surface"].is_string())
                 for (auto [name, value] : surfaces)
                     if (p["surface"].get<std::string>() == name) piece.surface = value, found = true;
-            if (!found) return error = where + "unknown \"surface\"", false;
+            if (!found) return fail(where + "unknown \"surface\"");
         }
         if (p.contains("checkpoint")) {
-            if (!p["checkpoint"].is_boolean()) return error = where + "\"checkpoint\" is not true or false", false;
+            if (!p["checkpoint"].is_boolean()) return fail(where + "\"checkpoint\" is not true or false");
             piece.checkpoint = p["checkpoint"].get<bool>();
         }
         d.pieces.push_back(piece);

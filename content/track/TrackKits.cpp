@@ -1,5 +1,6 @@
 #include "content/track/TrackKits.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -74,7 +75,11 @@ SplineMesh* Gen(SceneObject* o, SplineComputer& path, const MeshRef& sample, Vec
     return g;
 }
 
-int Copies(float length, float each) { return std::max(1, static_cast<int>(std::ceil(length / each))); }
+// Mesh copies along a length, capped so a huge piece costs no more than a long one.
+int Copies(float length, float each) {
+    float n = std::ceil(length / each);
+    return std::isfinite(n) ? static_cast<int>(std::clamp(n, 1.f, 4096.f)) : 1;
+}
 
 Color Pick(const std::optional<Color>& c, Color fallback) { return c ? *c : fallback; }
 
@@ -226,12 +231,12 @@ void GutterKit(const KitContext& kit, const TrackPiece& piece, const PieceRange&
     auto* mpc = kitObject->AddComponent<MPCGutterTrack>();
     auto* surface = Obj("surface", *kitObject);
     auto* g = Gen(surface, path, s.gutter, {piece.width / 2, 1, 1}, 1, TrackMaterial(nullptr, Color::white, Color::white, 0.25f));
-    auto& first = g->channels[0];
-    first._applyUvBigScale = true;
+    // By index: the landing's push_back may move the channels.
+    g->channels[0]._applyUvBigScale = true;
     bool jump = piece.kind == TrackPieceKind::Jump;
     if (jump) {
-        first.clipTo = range.kickTo;
-        SplineMesh::Channel landing = first;
+        g->channels[0].clipTo = range.kickTo;
+        SplineMesh::Channel landing = g->channels[0];
         landing.clipFrom = range.landFrom;
         landing.clipTo = 1.0;
         g->channels.push_back(landing);
@@ -245,7 +250,8 @@ void GutterKit(const KitContext& kit, const TrackPiece& piece, const PieceRange&
     mpc->bumpTiling = {2.f, std::max(1.f, length / 4.f)};
     mpc->maskTiling = std::max(1.f, length / 4.f);
     mpc->OnValidate();
-    for (auto& c : g->channels) c._bigUvScale = first._bigUvScale;
+    const auto bigUvScale = g->channels[0]._bigUvScale;
+    for (auto& c : g->channels) c._bigUvScale = bigUvScale;
     Finish(kit, root, {surface});
 }
 

@@ -171,7 +171,7 @@ void Build(Scene&) {
     gp->tutorialController = SceneObject::Create("UITutorial")->AddComponent<UITutorialController>();
     for (int i = 0; i < kCarSlots; ++i) gp->flags.push_back(MakeFlag(flagHolder->transform()));
     manager->SetActive(true);
-    if (TrackGamePlay::autoplay) SceneObject::Create("TrackAutoPlayer")->AddComponent<TrackAutoPlayer>();
+    if (TrackAutoPlayer::enabled) SceneObject::Create("TrackAutoPlayer")->AddComponent<TrackAutoPlayer>();
 }
 
 }  // namespace

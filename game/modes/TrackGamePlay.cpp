@@ -32,6 +32,7 @@
 #include "game/foundation/ui/BaseUIController.hpp"
 #include "game/foundation/util/GameUtility.hpp"
 #include "game/foundation/util/ListExtension.hpp"
+#include "game/foundation/util/Saturating.hpp"
 #include "game/modes/CarSpinHandler.hpp"
 #include "game/modes/LevelIntro.hpp"
 #include "game/modes/SpawnPosition.hpp"
@@ -98,19 +99,7 @@ void TrackGamePlay::Awake() {
     winToken_ = TrackLevelGlobalEvent::OnWin.Add([this] { OnWin(); });
     loseToken_ = TrackLevelGlobalEvent::OnLose.Add([this] { OnLose(); });
     subscribed_ = true;
-
-    eng::Ref<TrackGamePlay> self(this);
-    auto bind = [self](void (TrackGamePlay::*step)()) {
-        return [self, step] {
-            if (auto* gp = self.Get()) (gp->*step)();
-        };
-    };
-    if (auto* ui = scrUIController.Get()) ui->OnBackHome = bind(&TrackGamePlay::BackToHome);
-    if (auto* ui = playUIController.Get()) ui->OnPause = bind(&TrackGamePlay::PauseGame);
-    if (auto* ui = pauseUIController.Get()) {
-        ui->OnContinue = bind(&TrackGamePlay::Continue);
-        ui->OnBackHome = bind(&TrackGamePlay::BackToHome);
-    }
+    BindScreens();
 }
 
 void TrackGamePlay::Start() {
@@ -130,7 +119,7 @@ void TrackGamePlay::OnDestroy() {
 
 void TrackGamePlay::OnApplicationQuit() {
     auto* car = currentCarController.Get();
-    if (finished || !car) return;
+    if (TrackLevelGlobalEvent::win || !car) return;
     eng::Vector3 p = car->transform().position();
     Log("Player car at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
         "), path point " + std::to_string(car->pointIndex) + " of " + std::to_string(car->points.size()) + ", " +
@@ -138,9 +127,9 @@ void TrackGamePlay::OnApplicationQuit() {
 }
 
 void TrackGamePlay::LoadLevel() {
-    introRunning_ = false;
-    currentCheckPoint = {};
-    firstLoad = true;
+    // A level still standing goes first, so nothing of it is left behind unowned.
+    if (trackLevelInstance) ClearLevel();
+    ResetRun();
     // The attempt's duration counts from here, the first attempt's included.
     timeFromLastReplay = eng::Time::realtimeSinceStartup();
 
@@ -174,8 +163,6 @@ void TrackGamePlay::LoadLevel() {
 
     TrackLevelGlobalEvent::win = TrackLevelGlobalEvent::fail = false;
     TrackLevelGlobalEvent::isReplayPressed = false;
-    finished = false;
-    levelTime = 0;
 
     StartLanding* start = level->startLanding.Get();
     landingCollider_ = start ? start->mainCollider : eng::Ref<eng::Collider>{};
@@ -215,7 +202,7 @@ void TrackGamePlay::LoadLevel() {
         if (music->audioSource.Get()) {
             const int clip = UserData::current ? UserData::current->tempData.musicTrackIndex : 0;
             music->Play(clip);
-            if (UserData::current) UserData::current->tempData.musicTrackIndex = clip + 1;
+            if (UserData::current) SaturatingIncrement(UserData::current->tempData.musicTrackIndex);
         }
 
     if (auto* hud = DrivingHud()) hud->Hide();
@@ -301,7 +288,7 @@ void TrackGamePlay::LoadLevel() {
 
     AppEventTracker::PushEvent_Level(ReportedLevel(), 0, true, false, gameMode);
     if (auto* record = UserData::current.get()) {
-        record->tempData.startLevelCount += 1;
+        SaturatingIncrement(record->tempData.startLevelCount);
         // The seventh start of a player's first day (the record counts days from 1).
         if (record->tempData.startLevelCount == 7 && record->dayActive <= 1)
             AppEventTracker::PushEventML("fs_start_level_7_d0");
@@ -329,7 +316,6 @@ void TrackGamePlay::Update() {
 void TrackGamePlay::OnWin() {
     if (phase == Phase::Done) return;
     phase = Phase::Done;
-    finished = true;
     AppEventTracker::PushEvent_Level(ReportedLevel(), eng::Time::realtimeSinceStartup() - timeFromLastReplay, false, true,
                                      gameMode);
     TrackLevelGlobalEvent::win = true;
@@ -475,11 +461,11 @@ void TrackGamePlay::ClearLevel() {
         if (auto* volume = v.Get()) eng::DestroyImmediate(&volume->sceneObject());
     enterCarVolumes.clear();
     if (auto* level = trackLevelInstance.Get()) eng::DestroyImmediate(&level->sceneObject());
-    trackLevelInstance = {};
-    trackCommonData = {};
-    lateralOffsets.clear();
+    ResetRun();
     phase = Phase::Done;
 }
+
+void TrackGamePlay::ResetRun() { static_cast<TrackLevelRun&>(*this) = TrackLevelRun{}; }
 
 void TrackGamePlay::ResetTrack() {
     // Moving and breakable props come back as the template has them.

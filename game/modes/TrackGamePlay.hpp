@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicMaterial.hpp"
 #include "game/foundation/config/BrontixMode.hpp"
 #include "game/modes/TrackLevel.hpp"
+#include "game/modes/TrackLevelRun.hpp"
 #include "game/vehicle/CarLinks.hpp"
 
 namespace eng {
@@ -61,9 +62,9 @@ public:
 
 // The Track and Ramp manager: loads the level, places cars and characters, takes the chosen
 // character to a car and into it, starts the rivals, and ends the run on the win or the loss.
-class TrackGamePlay : public eng::Behaviour, public ITrackGamePlayQueries {
+// The level run state is a base so a load can start it afresh in one assignment.
+class TrackGamePlay : public eng::Behaviour, public ITrackGamePlayQueries, public TrackLevelRun {
 public:
-    enum class Phase { Choosing, Walking, Driving, Done };
 
     // ---- Scene start, level load, clear, reset, replay and home (TrackGamePlay.cpp) ----
     // The front end hands these over; they survive scene loads.
@@ -73,8 +74,6 @@ public:
     static inline int freeLevelIndex = 0;
     static inline std::vector<std::string> danceAnimationStateNames = {
         "YmcaDance", "Victory", "SnakeHipHopDance", "ChickenDance", "Happy", "Excited", "Clapping", "Cheering"};
-    static inline bool autoplay = false;    // the track scene brings in its automated player
-    static inline bool finished = false;    // the last run reached its finish
     static inline ITrackContent* content = nullptr;
     // The cars when no player record is loaded (a level started straight from the command line).
     static inline std::vector<std::string> selectedCarIds = {"car_10", "car_9", "car_11", "car_12", "car_13", "car_14"};
@@ -100,29 +99,6 @@ public:
     eng::Ref<SFXClipVariant> sfxMusic;
     float musicVolume = 1;              // the music source's volume at creation
 
-    // Level state.
-    Phase phase = Phase::Choosing;
-    eng::Ref<TrackLevel> trackLevelInstance;
-    eng::Ref<TrackLevel> trackLevelPrefab;
-    eng::Ref<TrackCommonData> trackCommonData;
-    int resetRemainingCount = 0;
-    std::vector<eng::Ref<KVD_CarController>> carControllers;  // by slot; empty where no car was placed
-    std::vector<eng::Ref<CharacterVolumeEnterCar>> enterCarVolumes;  // one per placed car, in slot order
-    std::vector<eng::Ref<eng::SceneObject>> characters;
-    eng::Ref<eng::SceneObject> character;            // the chosen one
-    eng::Ref<KVD_CarController> currentCarController;
-    std::vector<SpawnPose> characterPoses, carPoses;  // from the level's spawn layout
-    std::vector<float> lateralOffsets;               // one per slot
-    std::vector<eng::Ref<CarVolumeCheckPoint>> allCheckPoints;  // in their order
-    eng::Ref<CarVolumeCheckPoint> currentCheckPoint;            // the player's last accepted one
-    std::vector<eng::Ref<CarVolumeCheckPoint>> carAICheckpointDict;  // by car slot: the last one crossed under AI
-    std::vector<std::string> playerNames;            // one drawn name and flag per car slot
-    std::vector<std::shared_ptr<eng::Sprite>> flagSprites;
-    bool firstLoad = true;
-    float timeFromLastReplay = 0;  // real time since start-up when the current attempt began
-    float landingHeight = 0;
-    float levelTime = 0;
-
     static int WrapIndex(int index, int count) { return count <= 0 ? 0 : ((index % count) + count) % count; }
     // The level number counted from 1 for the current mode.
     static int LevelNumber();
@@ -138,6 +114,8 @@ public:
 
     void LoadLevel();
     void ClearLevel();
+    // The level run state back to a fresh attempt's (holds no objects: ClearLevel destroys them first).
+    void ResetRun();
     void ResetTrack();
     // Reloads the level behind the "replay" interstitial.
     void Replay();
@@ -155,9 +133,6 @@ public:
     void Continue();
 
     // ---- Character choice, taking a car and driving (TrackGamePlayDriving.cpp) ----
-    eng::Ref<TPSController> currentTPSController;
-    eng::Ref<CarInteractor> currentInteractor;
-    eng::Ref<RagdollController> currentRagdoll;
     eng::Ref<TPSUIController> tpsUIController;
     eng::PhysicMaterialRef trackModeCharacterMuscleMaterial, rampModeCharacterMuscleMaterial;
     void StartSelectingCharacter();
@@ -187,6 +162,9 @@ public:
     static void ApplyModeFallRules(RagdollController& ragdoll, BrontixMode mode, const eng::PhysicMaterialRef& track,
                                    const eng::PhysicMaterialRef& ramp);
 
+    // ---- Screens: what their buttons lead to (TrackGamePlayScreens.cpp) ----
+    void BindScreens();
+
     // ---- ITrackGamePlayQueries ----
     bool IsTrackMode() const override { return gameMode == BrontixMode::Track; }
     eng::Vector3 GetCarPosition(int slot) const override;
@@ -202,7 +180,6 @@ private:
     void OnLose();
     void UpdateChoosing();
     void UpdateDriving();
-    bool rivalsStarted_ = false;
     KVDUIController* DrivingHud() const;
     TPSUIController* WalkingHud() const;
     // The level music rises from silence over 5 s.
@@ -212,10 +189,8 @@ private:
     // Leaves any paused or slowed state: time scale 1, tweens on game time, music and effects on.
     void ClearWastedEffect();
     void OnIntroComplete();
-    bool introRunning_ = false;  // the fly-through owns the main camera until it ends
     // Four character poses and one per car from the level's start layout.
     void ReadSpawnPoses(const TrackLevel& level, int carCount);
-    eng::Ref<eng::Collider> landingCollider_;
     eng::EventToken winToken_ = 0, loseToken_ = 0;
     bool subscribed_ = false;
     bool pausedTweens_ = false;  // PauseGame turned tweens to real time; put back on every way out

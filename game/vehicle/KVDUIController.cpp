@@ -11,6 +11,7 @@
 #include "engine/tween/Tween.hpp"
 #include "game/foundation/events/GameServices.hpp"
 #include "game/foundation/records/UserData.hpp"
+#include "game/foundation/util/Saturating.hpp"
 #include "game/vehicle/ICarDriverExit.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
 #include "game/vehicle/KVD_Settings.hpp"
@@ -164,7 +165,7 @@ void KVDUIController::PressTurbo(bool /*flag*/) {
             auto* s = self.Get();
             UserData* r = Record();
             if (!s || !r) return;
-            r->nitroCount += s->getNitroConfig.getAmount;
+            SaturatingAdd(r->nitroCount, s->getNitroConfig.getAmount);
             s->SetNitroCounter(r->nitroCount);
         });
         return;
@@ -203,7 +204,7 @@ void KVDUIController::OnCheatNitroPressed() {
     if (cheatCount >= 30) {
         cheatCount = 0;
         if (UserData* rec = Record()) {
-            rec->nitroCount += 10;
+            SaturatingAdd(rec->nitroCount, 10);
             SetNitroCounter(rec->nitroCount);
         }
     }

@@ -29,7 +29,7 @@ AdPlan PlanLoad(SdkHub& hub, std::string_view sdk, std::string_view format, std:
     Json cfg = Layered(hub, sdk, format, unitId);
     AdPlan plan;
     plan.latency = Number(cfg, "latency", 1.0);
-    plan.revenue = Number(cfg, "revenue", 0.001);
+    plan.revenue = Number(cfg, "revenue", 0.001, 0.0, 1000.0);
     plan.duration = Number(cfg, "duration", 5.0);
     plan.network = Text(cfg, "network", "TestNetwork");
     std::string step;
@@ -53,7 +53,7 @@ AdPlan PlanLoad(SdkHub& hub, std::string_view sdk, std::string_view format, std:
         plan.message = "No Fill";
     } else if (step == "error") {
         plan.result = AdPlan::Result::Error;
-        plan.code = static_cast<int>(Number(cfg, "errorCode", -1));
+        plan.code = static_cast<int>(Number(cfg, "errorCode", -1, -2147483648.0, 2147483647.0));
         plan.message = Text(cfg, "errorMessage", "Internal error");
     } else {
         plan.showFails = step == "showfail";

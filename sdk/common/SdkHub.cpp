@@ -175,7 +175,7 @@ std::vector<Json> SdkHub::Records(std::string_view sdk, std::string_view name) c
 std::mt19937& SdkHub::Random(std::string_view sdk) {
     auto it = randoms_.find(sdk);
     if (it != randoms_.end()) return it->second;
-    uint32_t seed = static_cast<uint32_t>(Number(Section("device"), "seed", 1));
+    uint32_t seed = static_cast<uint32_t>(Number(Section("device"), "seed", 1, 0, 4294967295.0));
     for (char c : sdk) seed = seed * 31u + static_cast<unsigned char>(c);
     return randoms_.emplace(std::string(sdk), std::mt19937(seed)).first->second;
 }
@@ -200,6 +200,16 @@ std::string IdTag(std::string_view id) {
 double Number(const Json& j, std::string_view key, double fallback) {
     auto it = j.find(key);
     return it != j.end() && it->is_number() ? it->get<double>() : fallback;
+}
+double Number(const Json& j, std::string_view key, double fallback, double lo, double hi) {
+    double v = Number(j, key, fallback);
+    if (v >= lo && v <= hi) return v;
+    double clamped = v > hi ? hi : lo;  // NaN goes low too
+    char text[160];
+    std::snprintf(text, sizeof text, "SDK profile: \"%.*s\" %g is outside %g..%g; used %g", static_cast<int>(key.size()),
+                  key.data(), v, lo, hi, clamped);
+    eng::LogWarning(text);
+    return clamped;
 }
 bool Flag(const Json& j, std::string_view key, bool fallback) {
     auto it = j.find(key);

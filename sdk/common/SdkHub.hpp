@@ -96,6 +96,8 @@ std::string IdTag(std::string_view id);
 
 // Reads a number, flag or text from a profile object with a default.
 double Number(const Json& j, std::string_view key, double fallback);
+// A number that must lie in lo..hi: one outside (or not finite) is clamped with a warning naming it.
+double Number(const Json& j, std::string_view key, double fallback, double lo, double hi);
 bool Flag(const Json& j, std::string_view key, bool fallback);
 std::string Text(const Json& j, std::string_view key, std::string_view fallback);
 

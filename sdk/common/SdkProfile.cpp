@@ -1,6 +1,7 @@
 #include "sdk/common/SdkProfile.hpp"
 
 #include <fstream>
+#include <iterator>
 #include <mutex>
 
 #include "engine/core/Log.hpp"
@@ -12,15 +13,25 @@ nlohmann::json profile = nlohmann::json::object();
 std::string source;
 }  // namespace
 
-bool SdkProfile::Load(const std::filesystem::path& file) {
+bool SdkProfile::Load(const std::filesystem::path& file, std::string* reason) {
     std::ifstream in(file);
-    nlohmann::json parsed;
-    if (in) parsed = nlohmann::json::parse(in, nullptr, false);
-    if (!in || parsed.is_discarded() || !parsed.is_object()) {
-        eng::LogError("SDK profile " + file.string() + " could not be read; the stand-ins use their defaults");
+    std::string text;
+    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    const char* why = !in                       ? "it cannot be opened"
+                      : text.empty()            ? "it is empty"
+                      : parsed.is_discarded()   ? "it is not JSON"
+                      : !parsed.is_object()     ? "it is not a JSON object"
+                                                : nullptr;
+    if (why) {
+        eng::LogError("SDK profile " + file.string() + " could not be read (" + why + "); the stand-ins use their defaults");
+        if (reason) *reason = why;
         Reset();
         return false;
     }
+    for (auto& [name, section] : parsed.items())
+        if (!section.is_object())
+            eng::LogWarning("SDK profile " + file.string() + ": section \"" + name + "\" is not an object; ignored");
     std::lock_guard lock(mutex);
     profile = std::move(parsed);
     source = file.string();

@@ -13,7 +13,7 @@ class SdkProfile {
 public:
     // Replaces the profile with the file's object. A missing or unreadable file, or one that is not a
     // JSON object, logs an error and leaves the profile empty, so every stand-in uses its defaults.
-    static bool Load(const std::filesystem::path& file);
+    static bool Load(const std::filesystem::path& file, std::string* reason = nullptr);
     static void Set(nlohmann::json profile);
     static void Reset();
     // A copy of one service's section; an empty object when the profile has none.

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
+#include "sdk/common/SdkHub.hpp"
 #include "sdk/common/SdkJournal.hpp"
 #include "sdk/common/SdkProfile.hpp"
 
@@ -71,9 +72,10 @@ FirebaseRemoteConfig& FirebaseRemoteConfig::DefaultInstance() {
 Task<> FirebaseRemoteConfig::SetDefaultsAsync(
     const std::vector<std::pair<std::string, DefaultValue>>& defaults) {
     nlohmann::ordered_json logged = nlohmann::ordered_json::object();
-    for (auto& [k, v] : defaults) {
-        defaults_[k] = Text(v);
-        std::visit([&](const auto& x) { logged[k] = x; }, v);
+    for (const auto& entry : defaults) {
+        const std::string& k = entry.first;
+        defaults_[k] = Text(entry.second);
+        std::visit([&](const auto& x) { logged[k] = x; }, entry.second);
     }
     common::SdkJournal::Append(kService, "setDefaults", {{"defaults", logged}});
     Task<> task;
@@ -86,8 +88,8 @@ Task<> FirebaseRemoteConfig::FetchAsync(std::chrono::seconds cacheAge) {
     auto fetch = section.contains("fetch") && section["fetch"].is_object() ? section["fetch"]
                                                                            : nlohmann::json::object();
     auto outcome = common::Value<std::string>(fetch, "outcome", "success");
-    double seconds = common::Value(fetch, "seconds", 1.0);
-    double throttleSeconds = common::Value(fetch, "throttleSeconds", 3600.0);
+    double seconds = common::Number(fetch, "seconds", 1.0, 0.0, 3600.0);
+    double throttleSeconds = common::Number(fetch, "throttleSeconds", 3600.0, 0.0, 365.0 * 24 * 3600);
     common::SdkJournal::Append(kService, "fetch", {{"cacheAgeSeconds", cacheAge.count()}});
 
     Task<> task;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/Content.hpp"
+#include "content/track/TrackAutoPlayer.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Time.hpp"
@@ -48,7 +49,7 @@ protected:
         TrackLevelGlobalEvent::ResetStatics();
         TrackGamePlay::gameMode = mode;
         TrackGamePlay::trackLevelIndex = TrackGamePlay::rampLevelIndex = 0;
-        TrackGamePlay::autoplay = false;
+        content::TrackAutoPlayer::enabled = false;
         rt.runtime().LoadScene("Track");
         rt.Steps(5, kFrame);
         gp = FindFirstObjectOfType<TrackGamePlay>();
@@ -278,7 +279,7 @@ TEST_F(CarEntry, AFallKillsByTheModesRules) {
             EXPECT_TRUE(rt.logs().Contains("Track level 1 lost"));
             TrackLevelGlobalEvent::NotifyEventWin();
             EXPECT_EQ(wins, 0);
-            EXPECT_FALSE(TrackGamePlay::finished);
+            EXPECT_FALSE(TrackLevelGlobalEvent::win);
         } else {
             EXPECT_EQ(losses, 0);
             EXPECT_TRUE(fall->isAlive);

@@ -13,6 +13,7 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
+#include "engine/spline/MeshGenerator.hpp"
 #include "engine/spline/SplineComputer.hpp"
 #include "game/vehicle/waypoints/WaypointsPath.hpp"
 #include "tests/support/TestRuntime.hpp"
@@ -198,6 +199,86 @@ TEST(TrackBuilder, EverySurfaceOnACurve) {
         EXPECT_TRUE(Physics::Raycast(mid.position + up * 0.5f, -up, 1.f, LayerMask::GetMask({"Track"}))) << int(surface);
         for (auto& line : rt.logs().Lines()) EXPECT_EQ(line.level, LogLevel::Info) << line.text;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Numbers a file can hold but no track can use: one error naming the level and the field.
+TEST(TrackBuilder, DescriptionRefusesOutOfRangeNumbers) {
+    struct Case {
+        const char* piece;
+        const char* field;
+    };
+    const Case cases[] = {
+        {R"({"kind": "straight", "length": 1e39})", "\"length\""},
+        {R"({"kind": "straight", "length": 601000})", "\"length\""},
+        {R"({"kind": "straight", "length": 0})", "\"length\""},
+        {R"({"kind": "curveLeft", "radius": 1e12})", "\"radius\""},
+        {R"({"kind": "jump", "gap": 1e9})", "\"gap\""},
+        {R"({"kind": "straight", "width": -3})", "\"width\""},
+        {R"({"kind": "curveRight", "bank": 400})", "\"bank\""},
+        {R"({"kind": "spiral", "turns": 100000000000})", "\"turns\""},
+        {R"({"kind": "spiral", "turns": 0})", "\"turns\""},
+        {R"({"kind": "arenaFloor", "offset": [0, 1e30, 0]})", "\"offset\""},
+        {R"({"kind": "loop", "colorA": [1, 0, 1e39, 1]})", "\"colorA\""},
+    };
+    for (const Case& c : cases) {
+        content::TrackDescription d;
+        std::string error;
+        auto json = nlohmann::json::parse(std::string(R"({"name": "Track 7", "pieces": [{"kind": "straight"}, )") + c.piece + "]}");
+        EXPECT_FALSE(content::TrackDescriptionFromJson(json, d, error)) << c.piece;
+        EXPECT_NE(error.find("Track 7"), std::string::npos) << error;
+        EXPECT_NE(error.find("piece 1"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.field), std::string::npos) << error;
+    }
+    const char* top[] = {R"({"name": "Track 7", "yaw": 1e39, "pieces": []})",
+                         R"({"name": "Track 7", "spacing": 1e-9, "pieces": []})",
+                         R"({"name": "Track 7", "start": [0, 0, 1e39], "pieces": []})"};
+    for (const char* text : top) {
+        content::TrackDescription d;
+        std::string error;
+        EXPECT_FALSE(content::TrackDescriptionFromJson(nlohmann::json::parse(text), d, error)) << text;
+        EXPECT_NE(error.find("Track 7"), std::string::npos) << error;
+    }
+}
+
+// Handed impossible numbers directly, the builder clamps them, says so once per piece, and
+// builds a track of bounded size quickly.
+TEST(TrackBuilder, ClampsWhatItIsHanded) {
+    test::Runtime rt;
+    content::TrackDescription d;
+    d.name = "Wild";
+    d.followSpacing = 1e-9f;
+    d.pieces = {{.kind = TrackPieceKind::Straight, .length = 1e38f},
+                {.kind = TrackPieceKind::CurveLeft, .angle = std::nanf(""), .radius = 1e30f},
+                {.kind = TrackPieceKind::Jump, .length = 12, .gap = 1e9f, .pitch = 14},
+                {.kind = TrackPieceKind::Spiral, .length = 1e12f, .radius = 1e12f, .turns = 1 << 30},
+                {.kind = TrackPieceKind::Straight, .length = 30}};
+    auto track = content::BuildTrack(d);
+    EXPECT_EQ(track.pieces.size(), 5u);
+    EXPECT_TRUE(std::isfinite(track.length));
+    EXPECT_LT(track.triangleCount, 5'000'000);
+    int warnings = 0;
+    for (auto& line : rt.logs().Lines())
+        if (line.level == LogLevel::Warning && line.text.find("Wild: piece") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 4);
+}
+
+// A jump's gutter has a second (landing) channel added after the first was set up: both carry the
+// same stretched UV scale.
+TEST(TrackBuilder, JumpGutterChannelsShareTheUvScale) {
+    test::Runtime rt;
+    content::TrackDescription d;
+    d.pieces = {{.kind = TrackPieceKind::Jump, .length = 12, .gap = 14, .pitch = 14}};
+    auto track = content::BuildTrack(d);
+    const SplineMesh* gutter = nullptr;
+    for (auto* mesh : track.pieces[0]->GetComponentsInChildren<SplineMesh>(true))
+        if (mesh->channelCount() == 2) gutter = mesh;
+    ASSERT_NE(gutter, nullptr);
+    EXPECT_EQ(gutter->channels[1]._bigUvScale, gutter->channels[0]._bigUvScale);
+    EXPECT_TRUE(gutter->channels[1]._applyUvBigScale);
 }
 
 }  // namespace

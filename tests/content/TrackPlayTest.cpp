@@ -7,6 +7,7 @@
 
 #include "content/Boot.hpp"
 #include "content/Content.hpp"
+#include "content/track/TrackAutoPlayer.hpp"
 #include "content/track/TrackLevels.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/core/Runtime.hpp"
@@ -49,7 +50,7 @@ protected:
     void SetUp() override { ResetStatics(); }
     void TearDown() override {
         ResetStatics();
-        TrackGamePlay::autoplay = false;
+        content::TrackAutoPlayer::enabled = false;
         TrackGamePlay::gameMode = BrontixMode::Track;
         TrackGamePlay::trackLevelIndex = TrackGamePlay::rampLevelIndex = 0;
         TrackLevelGlobalEvent::ResetStatics();
@@ -120,7 +121,7 @@ TEST_P(TrackLevelPlay, AutomatedPlayerGetsInAndReachesTheFinish) {
     const LevelCase c = GetParam();
     content::RegisterScenes();
     content::Install();
-    TrackGamePlay::autoplay = true;
+    content::TrackAutoPlayer::enabled = true;
     TrackGamePlay::gameMode = c.mode;
     (c.mode == BrontixMode::Track ? TrackGamePlay::trackLevelIndex : TrackGamePlay::rampLevelIndex) = c.index;
     int wins = 0;
@@ -135,7 +136,7 @@ TEST_P(TrackLevelPlay, AutomatedPlayerGetsInAndReachesTheFinish) {
     // The chase camera stays behind the car it follows; only walls (loops, tubes) may pull it in for
     // moments, never the car itself or the level's volumes for the rest of the drive.
     int driven = 0, closeFrames = 0;
-    while (!TrackGamePlay::finished && frame_ < 180 * 60) {
+    while (!content::TrackAutoPlayer::finished && frame_ < 180 * 60) {
         Frame();
         if (!hooked && gp->currentInteractor) {
             hooked = true;
@@ -151,7 +152,7 @@ TEST_P(TrackLevelPlay, AutomatedPlayerGetsInAndReachesTheFinish) {
         if (!car || !car->canControl || !camera || ++driven < 180) continue;
         closeFrames += Vec3::Distance(camera->transform().position(), car->transform().position()) < 2.5f;
     }
-    const bool done = TrackGamePlay::finished;
+    const bool done = content::TrackAutoPlayer::finished;
     for (int i = 0; i < 60; ++i) Frame();
     TrackLevelGlobalEvent::OnWin.Remove(token);
     // On a Ramp start the character already stands in its car's enter volume.

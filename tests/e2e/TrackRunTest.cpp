@@ -79,4 +79,32 @@ TEST(TrackRun, RejectsABadModeOrLevel) {
     std::filesystem::remove_all(dir);
 }
 
+// A level past the mode's count, or a profile the user named that cannot be used: exit 2 with the
+// reason, instead of playing something else.
+TEST(TrackRun, RejectsWhatItCannotPlay) {
+    auto dir = e2e::FreshDir("bad-flags");
+    std::ofstream(dir / "empty.json").flush();
+    std::ofstream(dir / "text.json") << "not json";
+    std::ofstream(dir / "list.json") << "[1, 2]";
+    struct Case {
+        std::string args, reason;
+    };
+    const Case cases[] = {
+        {"--level 99", "--level 99: the Track mode has levels 1 to "},
+        {"--mode Ramp --level 99", "--level 99: the Ramp mode has levels 1 to "},
+        {"--sdk-profile " + (dir / "missing.json").string(), "it cannot be opened"},
+        {"--sdk-profile " + (dir / "empty.json").string(), "it is empty"},
+        {"--sdk-profile " + (dir / "text.json").string(), "it is not JSON"},
+        {"--sdk-profile " + (dir / "list.json").string(), "it is not a JSON object"},
+    };
+    for (const Case& c : cases) {
+        auto log = dir / "out.log";
+        EXPECT_EQ(e2e::RunProgram("--headless --frames 5 --data-dir " + (dir / "data").string() + " --scene Track " + c.args, log), 2)
+            << c.args;
+        std::string text = ReadAll(log);
+        EXPECT_NE(text.find(c.reason), std::string::npos) << c.args << "\n" << text;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/net/HttpsRequest.hpp"
+#include "game/foundation/records/GameClock.hpp"
 #include "game/foundation/records/RecordJson.hpp"
 
 namespace Tarnel {
@@ -150,10 +151,7 @@ std::optional<Utils::TimePoint> Utils::ParseHttpDate(const std::string& text) {
     if (!month || !digits(5, 2, day) || !digits(12, 4, year) || !digits(17, 2, h) || !digits(20, 2, mi) ||
         !digits(23, 2, s))
         return std::nullopt;
-    auto ymd = std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} /
-               std::chrono::day{static_cast<unsigned>(day)};
-    if (!ymd.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
-    return std::chrono::sys_days{ymd} + std::chrono::hours(h) + std::chrono::minutes(mi) + std::chrono::seconds(s);
+    return GameClock::FromCivil(year, month, day, h, mi, s);
 }
 
 bool Utils::ReadLocation(const std::string& text, IpAndLocationData& data, std::string& error) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/foundation/util/Saturating.hpp"
+
 int AdsData::GetRewardedAdsCount(const std::string& carId) const {
     for (const auto& c : rewardedAdCounters)
         if (c.id == carId) return c.count;
@@ -11,7 +13,7 @@ int AdsData::GetRewardedAdsCount(const std::string& carId) const {
 void AdsData::AddRewardedAdsCount(const std::string& carId, int n) {
     for (auto& c : rewardedAdCounters)
         if (c.id == carId) {
-            c.count += n;
+            SaturatingAdd(c.count, n);
             return;
         }
     rewardedAdCounters.push_back({carId, n});

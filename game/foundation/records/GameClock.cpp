@@ -59,11 +59,23 @@ std::optional<GameClock::TimePoint> GameClock::ParseIso8601(std::string_view tex
         for (size_t i = at; i < at + count; ++i) n = n * 10 + (text[i] - '0');
         return n;
     };
-    auto ymd = std::chrono::year{number(0, 4)} / std::chrono::month{static_cast<unsigned>(number(5, 2))} /
-               std::chrono::day{static_cast<unsigned>(number(8, 2))};
-    int h = number(11, 2), mi = number(14, 2), se = number(17, 2);
-    if (!ymd.ok() || h > 23 || mi > 59 || se > 59) return std::nullopt;
-    return std::chrono::sys_days{ymd} + std::chrono::hours(h) + std::chrono::minutes(mi) + std::chrono::seconds(se);
+    return FromCivil(number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2));
+}
+
+std::optional<GameClock::TimePoint> GameClock::FromCivil(int year, int month, int day, int hour, int minute, int second) {
+    using namespace std::chrono;
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
+        second < 0 || second > 59)
+        return std::nullopt;
+    auto ymd = std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} /
+               std::chrono::day{static_cast<unsigned>(day)};
+    if (!ymd.ok()) return std::nullopt;
+    // The clock's ticks span only a few centuries around 1970; compare in days before converting.
+    auto days = sys_days{ymd}.time_since_epoch().count();
+    if (days <= floor<std::chrono::days>(TimePoint::min()).time_since_epoch().count() + 1 ||
+        days >= floor<std::chrono::days>(TimePoint::max()).time_since_epoch().count() - 1)
+        return std::nullopt;
+    return time_point_cast<TimePoint::duration>(sys_days{ymd} + hours(hour) + minutes(minute) + seconds(second));
 }
 
 void GameClock::Override(TimePoint utcNow, std::chrono::minutes localOffset) { pinned = Pinned{utcNow, localOffset}; }

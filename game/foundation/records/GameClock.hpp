@@ -28,6 +28,8 @@ public:
     // One text form whatever the device's culture: "2024-05-01T12:34:56Z".
     static std::string ToIso8601(TimePoint time);
     static std::optional<TimePoint> ParseIso8601(std::string_view text);
+    // A UTC calendar time, or nothing when it is no real time or lies beyond what TimePoint holds.
+    static std::optional<TimePoint> FromCivil(int year, int month, int day, int hour, int minute, int second);
 
     // Pins the time and the local zone's offset from UTC until ClearOverride.
     static void Override(TimePoint utcNow, std::chrono::minutes localOffset = std::chrono::minutes(0));

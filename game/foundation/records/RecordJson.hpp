@@ -1,5 +1,6 @@
 #pragma once
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Log.hpp"
 #include "engine/math/Color.hpp"
 
 // Plain records to JSON and back. A record lists its stored fields once, in order:
@@ -92,7 +94,10 @@ bool Read(const J& j, T& value) {
         }
     } else if constexpr (std::is_same_v<T, float>) {
         if (!j.is_number()) return false;
-        value = static_cast<float>(j.template get<double>());
+        double d = j.template get<double>();
+        // Beyond float range it would load as infinity, save as null and come back as the default.
+        if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
+        value = static_cast<float>(d);
     } else if constexpr (std::is_same_v<T, eng::Color>) {
         if (!j.is_object()) return false;
         for (auto [key, channel] : {std::pair{"r", &value.r}, {"g", &value.g}, {"b", &value.b}, {"a", &value.a}})
@@ -115,7 +120,10 @@ bool Read(const J& j, T& value) {
         static_assert(Record<T>, "no JSON form for this type");
         if (!j.is_object()) return false;
         T::Fields(value, [&j](const char* key, auto& field) {
-            if (auto it = j.find(key); it != j.end()) Read(*it, field);
+            auto it = j.find(key);
+            if (it == j.end() || Read(*it, field) || !it->is_number()) return;
+            eng::LogWarning(std::string("Record field \"") + key + "\" could not be read (" + it->dump() +
+                            " is out of its range); kept " + Write(field).dump());
         });
     }
     return true;

@@ -3,13 +3,14 @@
 #include <utility>
 
 #include "game/foundation/records/GameClock.hpp"
+#include "game/foundation/util/Saturating.hpp"
 
 bool TempData::IsDailyRewardAvailable() const {
     return std::pair(dailyRewardLastYear, dailyRewardLastDay) < std::pair(todayYear, todayDayOfYear);
 }
 
 void TempData::OnReceiveDailyReward() {
-    receiveRewardIndex += 1;
+    SaturatingIncrement(receiveRewardIndex);
     dailyRewardLastDay = todayDayOfYear;
     dailyRewardLastYear = todayYear;
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Prefs.hpp"
 #include "game/foundation/records/GameClock.hpp"
 #include "game/foundation/records/RecordJson.hpp"
+#include "game/foundation/util/Saturating.hpp"
 
 namespace {
 int* Balance(UserData& data, ResourceType type) {
@@ -16,10 +17,6 @@ int* Balance(UserData& data, ResourceType type) {
         case ResourceType::Diamond: return &data.diamond;
     }
     return nullptr;
-}
-// Counts of sessions and days stop at the largest int instead of wrapping to a negative count.
-void SaturatingIncrement(int& counter) {
-    if (counter < std::numeric_limits<int>::max()) ++counter;
 }
 // Balances wrap like the 32-bit counters they are; no bounds.
 int WrappingAdd(int a, int b) {

@@ -4,6 +4,7 @@
 #include "game/ads/MDRController.hpp"
 #include "game/ads/MedioraEvent.hpp"
 #include "game/foundation/records/UserData.hpp"
+#include "game/foundation/util/Saturating.hpp"
 #include "game/services/ads/MedioraUtility.hpp"
 #include "game/services/analytics/Tracker.hpp"
 #include "game/services/remote/RemoteConfigControl.hpp"
@@ -109,7 +110,8 @@ void MedioraConfig::MedioraEventOnOnEarnReward(const Mediora::AdContent& content
         eng::LogWarning("MedioraConfig: no player record; rewarded impression not counted");
         return;
     }
-    int n = ++UserData::current->adsData.rewardedImpression;
+    SaturatingIncrement(UserData::current->adsData.rewardedImpression);
+    int n = UserData::current->adsData.rewardedImpression;
     if (n <= 5) Analytics::Tracker::LogEventML("fs_rewarded_ads_" + std::to_string(n));
     if ((n >= 1 && n <= 6) || n == 10) SendAdjustMilestone(rewardedAdjustTokens, n, "rewarded");
 }
@@ -120,7 +122,8 @@ void MedioraConfig::AdsInterstitialShowSuccess(const Mediora::AdContent& content
         eng::LogWarning("MedioraConfig: no player record; interstitial impression not counted");
         return;
     }
-    int n = ++UserData::current->adsData.interstitialImpression;
+    SaturatingIncrement(UserData::current->adsData.interstitialImpression);
+    int n = UserData::current->adsData.interstitialImpression;
     if (n <= 20) Analytics::Tracker::LogEventML("fs_forced_ads_" + std::to_string(n));
     static constexpr int kMilestones[] = {1, 2, 3, 4, 5, 7, 10, 12, 14, 20};
     for (int m : kMilestones)

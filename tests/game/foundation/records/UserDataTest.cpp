@@ -97,6 +97,9 @@ TEST_F(UserDataTest, StoredDayCountingRules) {
         {"saved earlier today", R"({"dayActive":4,"lastActiveTime":"2024-06-01T01:00:00Z"})", 4},
         {"unreadable time", R"({"dayActive":4,"lastActiveTime":"31/05/2024 22:00"})", 4},
         {"unreadable time, no days yet", R"({"dayActive":0,"lastActiveTime":"garbled"})", 1},
+        // Beyond the clock's range: unreadable, not an overflowed date.
+        {"year past the clock", R"({"dayActive":4,"lastActiveTime":"2405-05-31T23:00:00Z"})", 4},
+        {"year before the clock", R"({"dayActive":0,"lastActiveTime":"1007-05-31T23:00:00Z"})", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,6 +119,36 @@ TEST_F(UserDataTest, SessionAndDayCountersSaturate) {
     EXPECT_EQ(UserData::current->dayActive, 2147483647);
     UserData::Save();
     EXPECT_EQ(StoredRecord()["session"], 2147483647);
+}
+
+// Counters that the game adds to stop at the largest int too.
+TEST_F(UserDataTest, StoredCountersSaturate) {
+    Store(R"({"tempData":{"receiveRewardIndex":2147483647},
+              "adsData":{"rewardedAdCounters":[{"id":"car_6","count":2147483646}]}})");
+    UserData::Load(false);
+    auto& record = *UserData::current;
+    record.tempData.OnReceiveDailyReward();
+    EXPECT_EQ(record.tempData.receiveRewardIndex, 2147483647);
+    record.adsData.AddRewardedAdsCount("car_6", 5);
+    EXPECT_EQ(record.adsData.GetRewardedAdsCount("car_6"), 2147483647);
+}
+
+// A float beyond float range would load as infinity and save as null: it is refused with a
+// warning and the field keeps its value.
+TEST_F(UserDataTest, FloatsBeyondFloatRangeAreRefused) {
+    Store(R"({"session":3,"progressData":{"recordedHighestHeight":1e39}})");
+    UserData::Load(false);
+    EXPECT_EQ(UserData::current->session, 4);
+    EXPECT_EQ(UserData::current->progressData.recordedHighestHeight, 0.f);
+    EXPECT_TRUE(rt->logs().Contains("Record field \"recordedHighestHeight\" could not be read"));
+    UserData::Save();
+    EXPECT_EQ(StoredRecord()["progressData"]["recordedHighestHeight"], 0);
+    RecordJson::Json json = RecordJson::Json::parse(R"({"r":1e39,"g":0.5})");
+    eng::Color c(0.1f, 0.2f, 0.3f, 1);
+    RecordJson::Read(json, c);
+    EXPECT_EQ(c.r, 0.1f);
+    EXPECT_EQ(c.g, 0.5f);
+    EXPECT_FALSE(RecordJson::Read(RecordJson::Json(-1e300), c.a));
 }
 
 TEST_F(UserDataTest, StoredJsonKeepsKeyOrderAndReadsWhatItCan) {

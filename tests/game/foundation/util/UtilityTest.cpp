@@ -171,7 +171,9 @@ TEST(TarnelUtils, ParseHttpDateReadsOnlyTheStandardForm) {
                    Case{"Wed, 21 Oct 2015 07:60:00 GMT", false}, Case{"Wed, 21 Foo 2015 07:28:00 GMT", false},
                    Case{"Xyz, 21 Oct 2015 07:28:00 GMT", false}, Case{"Wed, 21 Oct 2015 07:28:00 UTC", false},
                    Case{"Wed, 21 Oct 2015 07:28:00", false}, Case{"Wednesday, 21-Oct-15 07:28:00 GMT", false},
-                   Case{"Wed, 2x Oct 2015 07:28:00 GMT", false}, Case{"", false}}) {
+                   Case{"Wed, 2x Oct 2015 07:28:00 GMT", false}, Case{"", false},
+                   // Real dates the clock cannot hold.
+                   Case{"Mon, 21 Oct 1007 07:28:00 GMT", false}, Case{"Sat, 21 Oct 9999 07:28:00 GMT", false}}) {
         EXPECT_EQ(TUtils::ParseHttpDate(c.text).has_value(), c.parses) << c.text;
     }
     auto t = TUtils::ParseHttpDate("Wed, 21 Oct 2015 07:28:00 GMT");
