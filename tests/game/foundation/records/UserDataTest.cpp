@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/foundation/records/RecordJson.hpp"
 #include "tests/game/foundation/FoundationTest.hpp"
 
 using namespace foundation_test;
