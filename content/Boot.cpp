@@ -1,6 +1,5 @@
 #include "content/Boot.hpp"
 
-#include "content/Content.hpp"
 #include "content/FoundationContent.hpp"
 #include "content/ServicesContent.hpp"
 #include "engine/core/Behaviour.hpp"
@@ -50,7 +49,8 @@ void Boot() {
 }
 
 void StartScene(eng::Runtime& runtime, const std::string& name) {
-    if (name == kStartSceneName) {
+    // The start scene sets itself up; the view and test scenes bring what they show.
+    if (eng::SceneManager::BuildIndexOf(name) <= 0) {
         runtime.LoadScene(name);
         return;
     }

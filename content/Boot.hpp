@@ -15,8 +15,9 @@ void BuildBootServices();
 // The start scene's set-up and GameStartup, for a run that does not open with the start scene.
 void Boot();
 
-// Opens the named scene as a boot would. Any scene but the start scene gets Boot first and loads once
-// Firebase has answered, so the player's progress is loaded and saved and the scene's events are sent.
+// Opens the named scene as a boot would. A game scene past the start scene gets Boot first and loads
+// once Firebase has answered, so the player's progress is loaded and saved and the scene's events are
+// sent; the start scene and the view and test scenes load as they are.
 void StartScene(eng::Runtime& runtime, const std::string& name);
 
 }  // namespace content

@@ -18,7 +18,7 @@
 namespace content {
 
 void RegisterScenes() {
-    eng::SceneManager::Register(0, kStartSceneName, [](eng::Scene& scene) {
+    eng::SceneManager::Register(0, "Garage", [](eng::Scene& scene) {
         BuildBootServices();
         BuildHomeStartup(scene);
     });
