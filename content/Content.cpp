@@ -12,6 +12,7 @@
 #include "content/track/TrackScene.hpp"
 #include "content/vehicle/DriveTestScene.hpp"
 #include "content/vehicle/RaceTestScene.hpp"
+#include "content/vehicle/TruckTestScene.hpp"
 #include "engine/core/Runtime.hpp"
 #include "game/ads/MainThreadDispatcher.hpp"
 
@@ -25,6 +26,7 @@ void RegisterScenes() {
     RegisterViewTestScene();
     RegisterDriveTestScene();
     RegisterRaceTestScene();
+    RegisterTruckTestScene();
     RegisterTrackPiecesScene();
     RegisterAdsOverlayScenes();
     RegisterAdsStandInScenes();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/vehicle/TruckContent.hpp"
 #include "content/vehicle/VehicleContent.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Resources.hpp"
@@ -53,9 +54,13 @@ void BuildCar(const CarPrice& price) {
 
 void BuildTrucks() {
     // Trucks carry car ids too, so they live under their own root.
+    InstallTruckAssets();
     eng::SceneObject* trucks = eng::Templates::Create("Trucks");
     for (const auto& price : kCarPrices) {
         eng::SceneObject* truck = eng::SceneObject::Create("car_" + std::to_string(price.number), &trucks->transform());
+        // Inactive like every template, so a copy is set up before it wakes.
+        truck->SetActive(false);
+        BuildTruckTemplate(*truck, price.number);
         AddPrices(*truck, price);
     }
 }

@@ -1,12 +1,19 @@
 #include "content/track/TrackLevels.hpp"
 
 #include "content/track/TrackTriggers.hpp"
+#include "content/water/OceanContent.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Templates.hpp"
 #include "engine/core/Transform.hpp"
@@ -34,115 +41,8 @@ namespace {
 using namespace eng;
 using K = TrackPieceKind;
 
-constexpr float kStartLength = 60;  // characters wait at its start, the cars stand near its middle
-constexpr float kStartWidth = 22;   // six cars abreast on the arc
+constexpr float kStartWidth = 22;   // the start straight, as the level files get it
 constexpr float kLayoutAlong = 36;  // where the spawn layout stands on the start straight
-constexpr float kRoad = 14;
-
-TrackPiece Straight(float length, bool checkpoint = false) {
-    return {.kind = K::Straight, .length = length, .width = kRoad, .checkpoint = checkpoint};
-}
-TrackPiece Curve(bool right, float angle, float radius, float bank) {
-    return {.kind = right ? K::CurveRight : K::CurveLeft, .width = kRoad, .angle = angle, .radius = radius, .bank = bank};
-}
-TrackPiece Ramp(float length, float height, bool checkpoint = false) {
-    return {.kind = K::RampUp, .length = length, .width = kRoad, .height = height, .checkpoint = checkpoint};
-}
-TrackPiece Jump(float gap, float pitch) {
-    return {.kind = K::Jump, .length = 12, .width = kRoad, .gap = gap, .pitch = pitch};
-}
-TrackPiece Landing(float length, bool checkpoint = true) {
-    return {.kind = K::Landing, .length = length, .width = 18, .checkpoint = checkpoint};
-}
-TrackPiece Loop(float radius, bool checkpoint = true) {
-    return {.kind = K::Loop, .width = 10, .radius = radius, .checkpoint = checkpoint};
-}
-TrackPiece WallRide(float length, float angle, bool checkpoint = true) {
-    return {.kind = K::WallRide, .length = length, .width = 12, .angle = angle, .checkpoint = checkpoint};
-}
-TrackPiece Tube(float length, bool checkpoint = true) {
-    return {.kind = K::Tube, .length = length, .width = 10, .checkpoint = checkpoint};
-}
-TrackPiece Spiral(float length, float radius, int turns = 1, bool checkpoint = true) {
-    return {.kind = K::Spiral, .length = length, .width = 10, .radius = radius, .turns = turns, .checkpoint = checkpoint};
-}
-TrackPiece Arena(Vector3 offset) { return {.kind = K::ArenaFloor, .offset = offset}; }
-TrackPiece Crowd(Vector3 offset, float radius) { return {.kind = K::CrowdStand, .radius = radius, .offset = offset}; }
-
-LevelSky Sky(Color top, Color horizon, Color ground, Vector3 sun) { return {top, horizon, ground, sun}; }
-
-TrackLevelDescription Level(std::string name, std::vector<TrackPiece> pieces, LevelSky sky) {
-    TrackLevelDescription l;
-    l.track.name = std::move(name);
-    l.track.pieces.push_back({.kind = K::Straight, .length = kStartLength, .width = kStartWidth});
-    for (auto& p : pieces) l.track.pieces.push_back(p);
-    l.track.pieces.push_back({.kind = K::Finish, .length = 30, .width = 16});
-    l.sky = sky;
-    return l;
-}
-
-// Longer and with more stunts the further in: plain curves first, then ramps and jumps, a tube,
-// a loop, a wall ride, a spiral, and at the end most of them in one run.
-std::vector<TrackLevelDescription> MakeTrackLevels() {
-    return {
-        Level("Track 1",
-              {Straight(80), Curve(true, 60, 60, 8), Straight(60, true), Crowd({-55, 0, 20}, 18)},
-              Sky({0.35f, 0.6f, 0.95f, 1}, {0.8f, 0.9f, 1, 1}, {0.35f, 0.45f, 0.3f, 1}, {50, -30, 0})),
-        Level("Track 2",
-              {Straight(60), Curve(false, 90, 50, 12), Ramp(60, 6, true), Straight(40), Curve(true, 60, 70, 8),
-               Straight(40)},
-              Sky({0.3f, 0.55f, 0.9f, 1}, {0.95f, 0.85f, 0.7f, 1}, {0.4f, 0.4f, 0.3f, 1}, {35, 40, 0})),
-        Level("Track 3",
-              {Straight(70), Jump(12, 14), Landing(40), Straight(30), Curve(false, 90, 60, 10), Straight(40)},
-              Sky({0.2f, 0.45f, 0.85f, 1}, {0.7f, 0.85f, 0.95f, 1}, {0.3f, 0.35f, 0.3f, 1}, {60, 120, 0})),
-        Level("Track 4",
-              {Straight(50), Ramp(60, 8), Straight(30, true), Ramp(60, -8), Tube(50), Curve(true, 90, 55, 10),
-               Straight(40)},
-              Sky({0.45f, 0.35f, 0.75f, 1}, {0.95f, 0.7f, 0.6f, 1}, {0.3f, 0.25f, 0.3f, 1}, {20, -60, 0})),
-        Level("Track 5",
-              {Straight(70), Curve(false, 60, 60, 10), Ramp(40, 5), Straight(40), Loop(14), Straight(40),
-               Curve(true, 60, 60, 10), Straight(40, true)},
-              Sky({0.25f, 0.5f, 0.8f, 1}, {0.85f, 0.95f, 1, 1}, {0.35f, 0.4f, 0.35f, 1}, {55, 10, 0})),
-        Level("Track 6",
-              {Straight(100), Spiral(90, 12), Straight(50), Ramp(50, 6), Straight(30), Curve(false, 90, 60, 10),
-               Straight(40), Tube(60), Straight(30), Arena({60, 0, 0})},
-              Sky({0.1f, 0.3f, 0.6f, 1}, {0.5f, 0.7f, 0.9f, 1}, {0.2f, 0.25f, 0.3f, 1}, {70, -90, 0})),
-        Level("Track 7",
-              {Straight(70), WallRide(90, 50), Straight(30), Jump(12, 14), Landing(40), Straight(30),
-               Curve(true, 90, 50, 12), Straight(40), Crowd({55, 0, 10}, 22)},
-              Sky({0.55f, 0.4f, 0.6f, 1}, {1, 0.75f, 0.55f, 1}, {0.3f, 0.25f, 0.25f, 1}, {15, 80, 0})),
-        Level("Track 8",
-              {Straight(70), Jump(14, 14), Landing(40), Straight(50), Loop(13), Straight(40), Curve(true, 90, 45, 15),
-               Straight(30), Tube(50), Straight(40), Arena({-60, 0, 0})},
-              Sky({0.15f, 0.2f, 0.45f, 1}, {0.9f, 0.55f, 0.4f, 1}, {0.2f, 0.15f, 0.2f, 1}, {10, -20, 0})),
-        Level("Track 9",
-              {Straight(70), WallRide(100, 45), Straight(40), Curve(true, 60, 60, 10), Straight(30), Jump(16, 16),
-               Landing(40), Straight(30), Spiral(80, 11),
-               Straight(40), Curve(false, 90, 50, 12), Straight(40), Crowd({-55, 0, 10}, 20)},
-              Sky({0.4f, 0.65f, 0.9f, 1}, {1, 1, 0.9f, 1}, {0.4f, 0.45f, 0.35f, 1}, {65, 170, 0})),
-        Level("Track 10",
-              {Straight(70), Jump(18, 16), Landing(40), Straight(50), Loop(14), Straight(50), WallRide(120, 50),
-               Straight(40), Tube(60), Straight(40), Curve(true, 90, 60, 10), Straight(40), Ramp(60, 8),
-               Straight(40), Arena({-65, 0, 0}), Crowd({60, 0, -10}, 24)},
-              Sky({0.05f, 0.1f, 0.3f, 1}, {0.7f, 0.35f, 0.45f, 1}, {0.15f, 0.1f, 0.15f, 1}, {8, 45, 0})),
-    };
-}
-
-// One big jump each, higher and further the further in; the car has to land on the platform.
-std::vector<TrackLevelDescription> MakeRampLevels() {
-    return {
-        Level("Ramp 1", {Straight(100), Jump(14, 14), Landing(50)},
-              Sky({0.95f, 0.6f, 0.4f, 1}, {1, 0.85f, 0.65f, 1}, {0.45f, 0.35f, 0.3f, 1}, {20, -40, 0})),
-        Level("Ramp 2", {Straight(80), Ramp(60, 10), Straight(30), Jump(20, 14), Landing(50)},
-              Sky({0.6f, 0.8f, 0.95f, 1}, {1, 0.95f, 0.85f, 1}, {0.5f, 0.45f, 0.35f, 1}, {45, 60, 0})),
-        Level("Ramp 3", {Straight(80), Curve(true, 60, 60, 10), Ramp(50, 8), Straight(30), Jump(24, 16), Landing(55)},
-              Sky({0.35f, 0.2f, 0.5f, 1}, {0.95f, 0.5f, 0.45f, 1}, {0.25f, 0.2f, 0.25f, 1}, {10, 100, 0})),
-        Level("Ramp 4", {Straight(80), Tube(60, false), Straight(60), Ramp(40, 6), Straight(60), Jump(26, 16), Landing(55)},
-              Sky({0.1f, 0.45f, 0.55f, 1}, {0.7f, 0.95f, 0.9f, 1}, {0.2f, 0.35f, 0.35f, 1}, {55, -120, 0})),
-        Level("Ramp 5", {Straight(100), Spiral(80, 14, 1, false), Straight(80), Jump(28, 18), Landing(60)},
-              Sky({0.05f, 0.05f, 0.2f, 1}, {0.45f, 0.25f, 0.55f, 1}, {0.1f, 0.05f, 0.15f, 1}, {5, 20, 0})),
-    };
-}
 
 std::shared_ptr<Material> SkyMaterial(const LevelSky& sky) {
     auto m = std::make_shared<Material>("Skybox/Procedural");
@@ -223,6 +123,21 @@ void BuildIntro(LevelIntro& intro, const BuiltTrack& track, const Transform& lay
     intro.FixZoomPosition(layout);
 }
 
+// The level file's own volumes, on the road at their distance along the path.
+void PlaceLevelTriggers(Transform& root, const std::vector<LevelTrigger>& triggers, const BuiltTrack& track) {
+    for (const LevelTrigger& t : triggers) {
+        const TrackMarker at = MarkerAlong(track, t.at);
+        switch (t.kind) {
+        case LevelTriggerKind::BoostPad:
+            PlaceBoostPad(root, at, {.length = t.length, .clampSpeed = t.maxSpeed > 0, .maxSpeed = t.maxSpeed});
+            break;
+        case LevelTriggerKind::Slowdown: PlaceSlowdown(root, at, t.length, t.maxSpeed); break;
+        case LevelTriggerKind::GravityBlend: PlaceGravityBlend(root, at, t.length, t.active); break;
+        case LevelTriggerKind::SteerHelper: PlaceSteerHelper(root, at, t.length, t.active); break;
+        }
+    }
+}
+
 }  // namespace
 
 // Red and white bands from just before every curve to its end hold a car at a speed it can take the
@@ -253,14 +168,27 @@ void PlaceSlowdowns(Transform& root, const TrackDescription& d, const BuiltTrack
 }
 
 const std::vector<TrackLevelDescription>& TrackLevelDescriptions(BrontixMode mode) {
-    static const std::vector<TrackLevelDescription> track = MakeTrackLevels(), ramp = MakeRampLevels();
-    return mode == BrontixMode::Ramp ? ramp : track;
+    // Read once per content folder (tests run runtimes on other folders).
+    static std::map<std::pair<std::string, int>, std::vector<TrackLevelDescription>> cache;
+    static std::mutex lock;
+    const Runtime* rt = Runtime::CurrentOrNull();
+    const std::filesystem::path folder =
+        (rt ? rt->contentDir() : std::filesystem::path(BRONTIX_CONTENT_DIR)) / "levels";
+    const std::lock_guard<std::mutex> hold(lock);
+    auto key = std::make_pair(folder.string(), static_cast<int>(mode));
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.emplace(key, ReadLevelFiles(folder, mode == BrontixMode::Ramp ? "ramp" : "track")).first;
+    return it->second;
 }
 
 TrackLevel* BuildTrackLevel(BrontixMode mode, int index, SceneObject& rootObject) {
     const auto& list = TrackLevelDescriptions(mode);
     if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
-    const TrackLevelDescription& d = list[size_t(index)];
+    return BuildTrackLevel(mode, list[size_t(index)], rootObject);
+}
+
+TrackLevel* BuildTrackLevel(BrontixMode mode, const TrackLevelDescription& d, SceneObject& rootObject) {
     const bool ramp = mode == BrontixMode::Ramp;
     SceneObject* root = &rootObject;
     auto* level = root->AddComponent<TrackLevel>();
@@ -289,19 +217,19 @@ TrackLevel* BuildTrackLevel(BrontixMode mode, int index, SceneObject& rootObject
     SpawnPosition* layout = nullptr;
     if (ramp) {
         auto* grid = layoutObject->AddComponent<SpawnPositionRamp>();
-        grid->carHorizontalPadding = 3.2f;
-        grid->carVerticalPadding = 8;
-        grid->carBackOffset = 0;
-        grid->characterHorizontalOffset = 2.2f;
-        grid->characterVerticalOffset = 0;
+        grid->carHorizontalPadding = d.layout.carHorizontalPadding;
+        grid->carVerticalPadding = d.layout.carVerticalPadding;
+        grid->carBackOffset = d.layout.carBackOffset;
+        grid->characterHorizontalOffset = d.layout.characterHorizontalOffset;
+        grid->characterVerticalOffset = d.layout.characterVerticalOffset;
         layout = grid;
     } else {
         auto* arc = layoutObject->AddComponent<SpawnPositionPlatform>();
-        arc->characterBackDistance = 24;
-        arc->characterSpacing = 2;
-        arc->carPlaceRadius = 90;
-        arc->carSpacingAngle = 2.6f;
-        arc->carBackOffset = 0;
+        arc->characterBackDistance = d.layout.characterBackDistance;
+        arc->characterSpacing = d.layout.characterSpacing;
+        arc->carPlaceRadius = d.layout.carPlaceRadius;
+        arc->carSpacingAngle = d.layout.carSpacingAngle;
+        arc->carBackOffset = d.layout.carBackOffset;
         layout = arc;
     }
     landing->spawnPositions = layout;
@@ -338,6 +266,13 @@ TrackLevel* BuildTrackLevel(BrontixMode mode, int index, SceneObject& rootObject
     else level->landingPlatform = PlaceLandingPlatform(root->transform(), track.finish);
     PlaceSlowdowns(root->transform(), d.track, track, mode);
     PlaceStuntVolumes(root->transform(), track, d.track, mode);
+    PlaceLevelTriggers(root->transform(), d.triggers, track);
+    if (!ramp) {
+        Vector3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+        for (const FollowPoint& p : track.followPoints) lo = glm::min(lo, p.position), hi = glm::max(hi, p.position);
+        if (track.followPoints.empty()) lo = hi = track.start.position;
+        level->ocean = PlaceOcean(root->transform(), lo, hi, &sun->transform());
+    }
     SceneObject* fallout = PlaceFalloutGroup(root->transform(), track);
     fallout->SetActive(false);
     level->falloutGroup = fallout;

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "content/track/LevelFiles.hpp"
 #include "content/track/TrackBuilder.hpp"
 #include "engine/math/Color.hpp"
 #include "game/foundation/config/BrontixMode.hpp"
@@ -14,18 +15,8 @@ class TrackDataManager;
 
 namespace content {
 
-struct LevelSky {
-    eng::Color top, horizon, ground;
-    eng::Vector3 sunEuler{50.f, -30.f, 0.f};
-};
-
-// One level of a mode: its track (the start straight and the closing platform included) and sky.
-struct TrackLevelDescription {
-    TrackDescription track;
-    LevelSky sky;
-};
-
-// The levels of a mode, level 1 first, easiest first.
+// The levels of a mode, level 1 first, easiest first: the good level files of content/levels/
+// (see LevelFiles.hpp), read once.
 const std::vector<TrackLevelDescription>& TrackLevelDescriptions(BrontixMode mode);
 
 // Red and white slow-down bands into every curve past the first 40 m; in Track mode also one before
@@ -37,6 +28,8 @@ void PlaceSlowdowns(eng::Transform& root, const TrackDescription& description, c
 // root): its TrackLevel, track, sun, sky, start layout and intro, checkpoints, finish and fall-out
 // planes. Null for an index outside the list.
 TrackLevel* BuildTrackLevel(BrontixMode mode, int index, eng::SceneObject& root);
+// The same from a description that need not be in the list.
+TrackLevel* BuildTrackLevel(BrontixMode mode, const TrackLevelDescription& description, eng::SceneObject& root);
 
 // Builds every level of the Track and Ramp modes as templates ("TrackLevel 01", "RampLevel 01", ...)
 // into the lists of `data` that are still empty.

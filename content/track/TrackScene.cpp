@@ -1,4 +1,5 @@
 #include "content/track/TrackScene.hpp"
+#include "content/water/OceanContent.hpp"
 
 #include "content/characters/CharacterAnimations.hpp"
 #include "content/characters/CharacterCameraRig.hpp"
@@ -155,6 +156,7 @@ void Build(Scene&) {
     CameraHandleManager::SetRigOn(chase, false);
     TPSCamera* walker = sceneContent.BuildCharacterCamera();
     CameraHandleManager::SetRigOn(walker, false);
+    PlaceWaterCameras();
     // A name flag for every car slot; shown over the rivals.
     auto* flagHolder = SceneObject::Create("Flags");
     auto* manager = SceneObject::Create("TrackGamePlay");
@@ -163,6 +165,7 @@ void Build(Scene&) {
     gp->sfxMusic = music;
     gp->volumeEnterCarPrefab = Templates::Find(kEnterCarVolumeTemplate);
     gp->camera = sceneContent.IntroCamera();
+    gp->oceanSkyboxMaterial = OceanSkyboxMaterial();
     gp->kvdCamera = chase;
     gp->tpsCamera = walker;
     gp->scrUIController = BuildCharacterCarousel();

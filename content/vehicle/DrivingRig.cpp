@@ -51,11 +51,6 @@ Image* Pad(const std::string& name, Transform& parent, Vector2 anchor, Vector2 p
     return image;
 }
 
-PressRelay* HoldPad(const std::string& name, Transform& parent, Vector2 anchor, Vector2 position, Vector2 size,
-                    Color color, const std::string& caption) {
-    return Pad(name, parent, anchor, position, size, color, caption)->sceneObject().AddComponent<PressRelay>();
-}
-
 Button* ClickPad(const std::string& name, Transform& parent, Vector2 anchor, Vector2 position, Vector2 size,
                  Color color, const std::string& caption) {
     auto* image = Pad(name, parent, anchor, position, size, color, caption);
@@ -66,9 +61,13 @@ Button* ClickPad(const std::string& name, Transform& parent, Vector2 anchor, Vec
 
 }  // namespace
 
-KVDCamera* BuildChaseCamera(KVD_CarController* car) {
-    auto* root = SceneObject::Create("KVDCamera");
-    auto* pivot = SceneObject::Create("Pivot", &root->transform());
+PressRelay* HoldPad(const std::string& name, Transform& parent, Vector2 anchor, Vector2 position, Vector2 size,
+                    Color color, const std::string& caption) {
+    return Pad(name, parent, anchor, position, size, color, caption)->sceneObject().AddComponent<PressRelay>();
+}
+
+CameraCollision* BuildCameraPivot(SceneObject& root) {
+    auto* pivot = SceneObject::Create("Pivot", &root.transform());
     // The probe keeps the camera out of walls. The car it follows and the level's trigger volumes are
     // no walls: pulled onto its own car's body the camera would stay inside it.
     pivot->layer = GameLayers::Camera;
@@ -88,6 +87,15 @@ KVDCamera* BuildChaseCamera(KVD_CarController* car) {
     camera->fieldOfView = 60;
     camera->nearClipPlane = 0.1f;
     camera->farClipPlane = 2500;
+    return anti;
+}
+
+KVDCamera* BuildChaseCamera(KVD_CarController* car) {
+    auto* root = SceneObject::Create("KVDCamera");
+    auto* anti = BuildCameraPivot(*root);
+    auto* pivot = &anti->sceneObject();
+    auto* camObject = &pivot->transform().GetChild(0)->sceneObject();
+    auto* camera = camObject->GetComponent<Camera>();
 
     auto bloom = std::make_shared<Material>("Hidden/Bloom");
     auto* under = camObject->AddComponent<CameraFXUnderWater>();

@@ -28,16 +28,16 @@ bool AudioSource::CanPlay() const {
     return false;
 }
 
-void AudioSource::Start(double delay) {
+void AudioSource::StartPlayback(double delay) {
     if (!clip || !CanPlay()) return;
     auto& system = System();
     if (playback_.main) system.StopVoice(playback_.main);
     playback_.main = system.StartVoice(*this, *clip, 1.f, delay, false);
 }
 
-void AudioSource::Play() { Start(0); }
+void AudioSource::Play() { StartPlayback(0); }
 
-void AudioSource::PlayDelayed(float delay) { Start(std::max(0.f, delay)); }
+void AudioSource::PlayDelayed(float delay) { StartPlayback(std::max(0.f, delay)); }
 
 void AudioSource::PlayOneShot(AudioClip* oneShotClip, float volumeScale) {
     if (!oneShotClip) {

@@ -51,7 +51,7 @@ private:
         Playback(const Playback&) {}
         Playback& operator=(const Playback&) { return *this; }
     };
-    void Start(double delay);
+    void StartPlayback(double delay);
     bool CanPlay() const;
     void SetPausedAll(bool paused);
     Playback playback_;

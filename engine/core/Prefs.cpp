@@ -126,9 +126,11 @@ void Prefs::LoadFromDisk() {
         // One bad entry costs that entry only; what it held is kept beside the others.
         clean = false;
         std::string text = entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        values_[BackupKey(key)] = text;
-        LogWarning("Preference \"" + key + "\" could not be read (" + text + "); kept under \"" + BackupKey(key) +
-                   "\"");
+        // The backup never takes a key the file already has.
+        std::string aside = BackupKey(key);
+        for (int n = 2; doc.contains(aside) || values_.count(aside); ++n) aside = BackupKey(key) + "-" + std::to_string(n);
+        values_[aside] = text;
+        LogWarning("Preference \"" + key + "\" could not be read (" + text + "); kept under \"" + aside + "\"");
     }
     dirty_ = !clean;
 }

@@ -37,6 +37,10 @@ std::optional<nlohmann::json> ResourceCache::ReadJson(const std::string& name) c
         LogError("Resource " + name + " is not valid JSON");
         return std::nullopt;
     }
+    if (!json.is_object()) {
+        LogWarning("Resource " + name + " is not a JSON object; every field keeps its default");
+        return nlohmann::json::object();
+    }
     return json;
 }
 

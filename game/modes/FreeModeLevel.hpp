@@ -1,5 +1,3 @@
 #pragma once
-#include "engine/core/Behaviour.hpp"
-
-// Minimal declaration of a Free level template until the play modes bring it.
-class FreeModeLevel : public eng::Behaviour {};
+// The level catalogue names Free levels by this header.
+#include "game/modes/free/FreeModeLevel.hpp"

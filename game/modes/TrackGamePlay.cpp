@@ -55,6 +55,8 @@
 #include "game/vehicle/KVDUIController.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
 #include "game/vehicle/KVD_Settings.hpp"
+#include "game/water/CameraDepthCapture.hpp"
+#include "game/water/OceanCollison.hpp"
 
 using eng::Log;
 using eng::LogError;
@@ -168,12 +170,8 @@ void TrackGamePlay::LoadLevel() {
     landingCollider_ = start ? start->mainCollider : eng::Ref<eng::Collider>{};
     ReadSpawnPoses(*level, static_cast<int>(carCount));
 
-    // The level's own sky; a Ramp level that has one falls out through its planes, not into an ocean.
-    auto& settings = eng::RenderSettings::Current();
-    if (level->skyboxMaterial) settings.skybox = level->skyboxMaterial;
-    if (level->directionLight) settings.sun = level->directionLight;
-    if (auto* fallout = level->falloutGroup.Get())
-        fallout->SetActive(gameMode == BrontixMode::Ramp && level->skyboxMaterial != nullptr);
+    if (level->directionLight) eng::RenderSettings::Current().sun = level->directionLight;
+    SetUpOcean(*level);
 
     allCheckPoints.clear();
     int order = 0;
@@ -447,6 +445,8 @@ void TrackGamePlay::PlayDances() {
 
 void TrackGamePlay::ClearLevel() {
     ResetTrack();
+    if (auto* level = trackLevelInstance.Get())
+        if (auto* ocean = level->GetOceanCollision()) ocean->UnsubscribeTrackReset();
     for (auto& c : characters)
         if (auto* o = c.Get()) eng::DestroyImmediate(o);
     characters.clear();
@@ -461,6 +461,7 @@ void TrackGamePlay::ClearLevel() {
         if (auto* volume = v.Get()) eng::DestroyImmediate(&volume->sceneObject());
     enterCarVolumes.clear();
     if (auto* level = trackLevelInstance.Get()) eng::DestroyImmediate(&level->sceneObject());
+    if (auto* capture = CameraDepthCapture::Current()) capture->CleanDeadObjects();
     ResetRun();
     phase = Phase::Done;
 }
@@ -488,6 +489,7 @@ void TrackGamePlay::ResetTrack() {
     }
     TrackLevelGlobalEvent::win = TrackLevelGlobalEvent::fail = false;
     TrackLevelGlobalEvent::NotifyEventReset();
+    if (auto* capture = CameraDepthCapture::Current()) capture->CleanDeadObjects();
 }
 
 void TrackGamePlay::Replay() {

@@ -90,6 +90,7 @@ public:
     eng::Ref<KVDCamera> kvdCamera;
     eng::Ref<TPSCamera> tpsCamera;
     eng::Ref<eng::Camera> camera;  // the main camera when left unset
+    std::shared_ptr<eng::Material> oceanSkyboxMaterial;  // the sky over the sea where a level brings none
     // The rigs' distance, side offset and height as the scene set them, put back at every selection.
     eng::Vector3 kvdCameraPosition{0.f}, tpsCameraPosition{0.f};
     // The in-play HUD found in the scene at start; it shows the race progress.
@@ -117,6 +118,8 @@ public:
     // The level run state back to a fresh attempt's (holds no objects: ClearLevel destroys them first).
     void ResetRun();
     void ResetTrack();
+    // Sky, sea and fall-out planes for the level, and the sea handed the camera, light and effect.
+    void SetUpOcean(TrackLevel& level);
     // Reloads the level behind the "replay" interstitial.
     void Replay();
     // Back to the garage scene behind the "load_garage" interstitial.

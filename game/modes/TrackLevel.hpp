@@ -19,6 +19,8 @@ class LandingPlatform;
 class RampModeCompleteTrigger;
 class WaypointsPath;
 class CarVolumeCheckPoint;
+class OceanRendering;
+class OceanCollison;
 
 // A place and heading: a car slot or where a character waits.
 struct SpawnPose {
@@ -48,6 +50,9 @@ public:
     std::vector<SpawnPose> characterSpots;
 
     WaypointsPath* waypointsPath() const;
+    // The sea's surface and volume; null when the level has no ocean.
+    OceanRendering* GetOceanRendering() const;
+    OceanCollison* GetOceanCollision() const;
     // The checkpoints in child order; empty when the level has none.
     std::vector<CarVolumeCheckPoint*> GetCheckPoints() const;
 };

@@ -1,5 +1,7 @@
 #include "game/vehicle/CarAIConfig.hpp"
 
+#include "game/vehicle/VehicleJson.hpp"
+
 float CarAIConfig::GetLateralOffsetFacter(RoadWidth width) const {
     switch (width) {
         case RoadWidth::Small: return latteralFactorSmall;
@@ -9,18 +11,18 @@ float CarAIConfig::GetLateralOffsetFacter(RoadWidth width) const {
 }
 
 void CarAIConfig::FromJson(const nlohmann::json& json) {
-    steertimeCycle = json.value("steertimeCycle", steertimeCycle);
-    accelerationCycle = json.value("accelerationCycle", accelerationCycle);
-    speedFactorMin = json.value("speedFactorMin", speedFactorMin);
-    speedFactorMax = json.value("speedFactorMax", speedFactorMax);
-    stuckTime = json.value("stuckTime", stuckTime);
-    stuckSpeed = json.value("stuckSpeed", stuckSpeed);
-    playerGaveWaySpeed = json.value("playerGaveWaySpeed", playerGaveWaySpeed);
-    playerSpeedTakeOverThreshold = json.value("playerSpeedTakeOverThreshold", playerSpeedTakeOverThreshold);
-    playerTakeOverSpeed = json.value("playerTakeOverSpeed", playerTakeOverSpeed);
-    carStarTime = json.value("carStarTime", carStarTime);
-    latteralFactorLarge = json.value("latteralFactorLarge", latteralFactorLarge);
-    latteralFactorSmall = json.value("latteralFactorSmall", latteralFactorSmall);
+    VehicleJson::Read(json, "steertimeCycle", steertimeCycle, name);
+    VehicleJson::Read(json, "accelerationCycle", accelerationCycle, name);
+    VehicleJson::Read(json, "speedFactorMin", speedFactorMin, name);
+    VehicleJson::Read(json, "speedFactorMax", speedFactorMax, name);
+    VehicleJson::Read(json, "stuckTime", stuckTime, name);
+    VehicleJson::Read(json, "stuckSpeed", stuckSpeed, name);
+    VehicleJson::Read(json, "playerGaveWaySpeed", playerGaveWaySpeed, name);
+    VehicleJson::Read(json, "playerSpeedTakeOverThreshold", playerSpeedTakeOverThreshold, name);
+    VehicleJson::Read(json, "playerTakeOverSpeed", playerTakeOverSpeed, name);
+    VehicleJson::Read(json, "carStarTime", carStarTime, name);
+    VehicleJson::Read(json, "latteralFactorLarge", latteralFactorLarge, name);
+    VehicleJson::Read(json, "latteralFactorSmall", latteralFactorSmall, name);
 }
 
 const CarAIConfig& CarAIConfig::Default() {

@@ -1,9 +1,11 @@
 #include "game/vehicle/CarNitroConfig.hpp"
 
+#include "game/vehicle/VehicleJson.hpp"
+
 void CarNitroConfig::FromJson(const nlohmann::json& json) {
-    force = json.value("force", force);
-    duration = json.value("duration", duration);
-    downForce = json.value("downForce", downForce);
+    VehicleJson::Read(json, "force", force, name);
+    VehicleJson::Read(json, "duration", duration, name);
+    VehicleJson::Read(json, "downForce", downForce, name);
 }
 
 const CarNitroConfig& CarNitroConfig::Default() {

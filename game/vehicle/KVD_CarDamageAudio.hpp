@@ -21,6 +21,9 @@ public:
     void EngineStartSound(KVD_CarController& car) override;
     void GearShiftSound(KVD_CarController& car) override;
     void ReversingSound(KVD_CarController& car, bool reversing) override;
+    // The car's own contacts come through ICarDamageAudio; the behaviour's stay reachable.
+    using eng::Behaviour::OnCollisionEnter;
+    using eng::Behaviour::OnCollisionStay;
     void OnCollisionEnter(KVD_CarController& car, const eng::Collision& collision) override;
     void OnCollisionStay(KVD_CarController& car, const eng::Collision& collision) override;
     void UpsideDownReset(KVD_CarController& car) override;

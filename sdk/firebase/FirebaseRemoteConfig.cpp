@@ -110,6 +110,11 @@ Task<> FirebaseRemoteConfig::FetchAsync(std::chrono::seconds cacheAge) {
     common::MainThreadQueue::Post(
         [this, task, outcome, throttleSeconds, server]() mutable {
             auto at = std::chrono::system_clock::now();
+            // A payload past 1 MB is no configuration; it fails the fetch instead of filling memory.
+            if (outcome == "success" && server.dump().size() > (1u << 20)) {
+                eng::LogWarning("Firebase stand-in: the remote-config payload is over 1 MB; fetch failed");
+                outcome = "failed";
+            }
             if (outcome == "success") {
                 fetched_.clear();
                 for (auto& [k, v] : server.items()) fetched_[k] = Text(v);

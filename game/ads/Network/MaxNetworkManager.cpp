@@ -237,7 +237,7 @@ void MaxRewardAds::Subscribe() {
         if (!mine(id)) return;
         Post("Reward", LifeToken(), [this] { Reward(); }, 0.05f);
     });
-    Listen(e.OnAdRevenuePaidEvent, [this, mine](std::string id, AdInfo info) {
+    Listen(e.OnAdRevenuePaidEvent, [mine](std::string id, AdInfo info) {
         if (!mine(id)) return;
         MaxNetworkManager::OnAdsRevenue.Invoke(&info, std::string("Rewarded_Video"), position, true);
     });

@@ -1,6 +1,9 @@
 #include "game/services/remote/RemoteConfigControl.hpp"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <chrono>
 #include <cstdio>
 #include <limits>
@@ -62,6 +65,38 @@ bool AcceptInt(const char* key, int64_t value, int current) {
     return true;
 }
 
+// A remote or cached text this long is no setting: refused before it costs memory.
+constexpr size_t kMaxText = 1 << 20;
+
+bool AcceptText(const char* key, const std::string& text, const char* from) {
+    if (text.size() <= kMaxText) return true;
+    eng::LogWarning(std::string(from) + " value of " + key + " is " + std::to_string(text.size()) +
+                    " bytes, over 1 MB; keeping the previous one");
+    return false;
+}
+
+// The whole text as a number the field can hold, else a warning and nothing.
+std::optional<int64_t> RemoteInt(const char* key, const std::string& text, int current) {
+    if (text.empty()) return std::nullopt;  // no value anywhere
+    int64_t v = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec == std::errc() && p == text.data() + text.size()) return v;
+    eng::LogWarning(std::string("Remote value of ") + key + " (" + text.substr(0, 40) +
+                    ") is not a whole number; keeping " + std::to_string(current));
+    return std::nullopt;
+}
+std::optional<float> RemoteFloat(const char* key, const std::string& text, float current) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() + text.size() && std::isfinite(v) &&
+        std::fabs(v) <= double(std::numeric_limits<float>::max()))
+        return static_cast<float>(v);
+    eng::LogWarning(std::string("Remote value of ") + key + " (" + text.substr(0, 40) +
+                    ") is not a finite float; keeping " + std::to_string(current));
+    return std::nullopt;
+}
+
 std::string UtcText(std::chrono::system_clock::time_point t) {
     std::time_t tt = std::chrono::system_clock::to_time_t(t);
     std::tm tm{};
@@ -118,7 +153,8 @@ void RemoteConfigControl::LoadCachedData() {
         } else if constexpr (std::is_same_v<F, bool>) {
             *field = eng::Prefs::GetInt(name, *field ? 1 : 0) == 1;
         } else {
-            *field = eng::Prefs::GetString(name, *field);
+            std::string text = eng::Prefs::GetString(name, *field);
+            if (AcceptText(name, text, "Cached")) *field = std::move(text);
         }
     });
     ParseData();
@@ -192,15 +228,16 @@ void RemoteConfigControl::RefrectProperties() {
     ForEachKey([&](const char* name, auto* field) {
         auto value = rc.GetValue(name);
         using F = std::remove_pointer_t<decltype(field)>;
+        // What a field cannot hold keeps the previous value, so this start and the next agree.
         if constexpr (std::is_same_v<F, int>) {
-            int64_t v = value.LongValue();
-            if (AcceptInt(name, v, *field)) *field = static_cast<int>(v);
+            if (auto v = RemoteInt(name, value.StringValue(), *field); v && AcceptInt(name, *v, *field))
+                *field = static_cast<int>(*v);
         } else if constexpr (std::is_same_v<F, float>) {
-            *field = static_cast<float>(value.DoubleValue());
+            if (auto v = RemoteFloat(name, value.StringValue(), *field)) *field = *v;
         } else if constexpr (std::is_same_v<F, bool>) {
             *field = value.BooleanValue();
         } else {
-            *field = value.StringValue();
+            if (std::string text = value.StringValue(); AcceptText(name, text, "Remote")) *field = std::move(text);
         }
     });
     ParseData();

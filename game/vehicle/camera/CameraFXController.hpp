@@ -3,6 +3,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/render/Camera.hpp"
 #include "game/vehicle/camera/CameraFXBoost.hpp"
+#include "game/vehicle/camera/CameraFXUnderWater.hpp"
 #include "game/vehicle/camera/CameraFXWasted.hpp"
 
 // The main camera's effect switchboard: enabled exactly while an effect flag is set, so its image

@@ -14,11 +14,3 @@ void CameraFXWasted::Draw(const std::shared_ptr<eng::RenderTexture>& source,
     CameraFXBloom::Draw(material, blurIterations, bloomTexId_, CameraFXBloom::kPassWastedComposite, source,
                         destination);
 }
-
-void CameraFXUnderWater::Draw(const std::shared_ptr<eng::RenderTexture>& source,
-                              const std::shared_ptr<eng::RenderTexture>& destination) {
-    if (material)
-        eng::Graphics::Blit(source, destination, material, 0);
-    else
-        eng::Graphics::Blit(source, destination);
-}

@@ -18,11 +18,3 @@ public:
 private:
     int bloomTexId_;
 };
-
-// The under-water image; the ocean drives it. Until the water exists it copies the image through.
-class CameraFXUnderWater : public CameraFXBase {
-public:
-    virtual void Initialize() {}
-    void Draw(const std::shared_ptr<eng::RenderTexture>& source,
-              const std::shared_ptr<eng::RenderTexture>& destination) override;
-};

@@ -181,6 +181,19 @@ TEST(Prefs, ABadEntryIsKeptAsideAndTheRestLoads) {
     fs::remove_all(dir);
 }
 
+// A backup takes a free key: an entry that already has the backup's name stays as it was.
+TEST(Prefs, ABackupNeverTakesAnExistingKey) {
+    auto dir = TempDir("backup-key");
+    WriteFile(dir / "prefs.json", R"({
+        "music": {"type": "float", "value": 1e39},
+        "music.unreadable": {"type": "string", "value": "an older backup"}})");
+    test::Runtime rt(dir);
+    EXPECT_EQ(Prefs::GetString("music.unreadable"), "an older backup");
+    EXPECT_NE(Prefs::GetString("music.unreadable-2").find("1e+39"), std::string::npos);
+    EXPECT_TRUE(rt.logs().Contains("kept under \"music.unreadable-2\"", LogLevel::Warning));
+    fs::remove_all(dir);
+}
+
 // Numbers that are not finite are never stored, so every store written reads back.
 TEST(Prefs, NonFiniteFloatsAreRefused) {
     auto dir = TempDir("finite");
@@ -316,6 +329,7 @@ TEST(Resources, ConfigAssetsAreReadOnceAndCached) {
     auto content = TempDir("content");
     WriteFile(content / "resources" / "Tuning.json", R"({"grip": 2.5})");
     WriteFile(content / "resources" / "Broken.json", R"({"grip": )");
+    WriteFile(content / "resources" / "List.json", R"([1, 2])");
     test::Runtime rt;
     RuntimeOptions options;
     auto clock = std::make_unique<ManualClock>();
@@ -332,6 +346,11 @@ TEST(Resources, ConfigAssetsAreReadOnceAndCached) {
     EXPECT_EQ(Resources::Load<Tuning>("Missing"), nullptr);
     EXPECT_EQ(Resources::Load<Tuning>("Broken"), nullptr);
     EXPECT_EQ(Resources::Load<Tuning>("../Tuning"), nullptr);
+    // A root that is not an object leaves every field at its default, with a warning.
+    auto* list = Resources::Load<Tuning>("List");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->gears, 5);
+    EXPECT_TRUE(rt.logs().Contains("Resource List is not a JSON object", LogLevel::Warning));
     EXPECT_TRUE(rt.logs().Contains("Resource not found: Missing", LogLevel::Error));
     EXPECT_TRUE(rt.logs().Contains("not valid JSON", LogLevel::Error));
     fs::remove_all(content);

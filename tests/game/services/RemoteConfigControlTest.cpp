@@ -149,3 +149,43 @@ TEST_F(RemoteConfig, FailedFetchesOnlyLogAndKeepTheCachedValues) {
         EXPECT_EQ(b, a + 1) << c.outcome;
     }
 }
+
+// Values no field can hold keep the previous value with a warning, so what is cached and put in
+// force agree and the next start reads the same.
+TEST_F(RemoteConfig, UnfitRemoteNumbersKeepThePreviousValue) {
+    sdk::common::SdkProfile::Set({{"firebase",
+                                   {{"remoteValues",
+                                     {{"velmar_Threshold", "nan"},
+                                      {"trackLevelToUnlockFreeMode", 1e308},
+                                      {"minRatingScore", "inf"}}}}}});
+    eng::Prefs::SetFloat("velmar_Threshold", 0.05f);
+    eng::Prefs::SetInt("trackLevelToUnlockFreeMode", 9);
+    RemoteConfigControl::LoadCachedData();
+    auto* c = control();
+    c->Initialize();
+    ASSERT_TRUE(rt.StepUntil([&] { return c->isDataFetched; }, 3));
+    EXPECT_FLOAT_EQ(RemoteConfigControl::velmar_Threshold, 0.05f);
+    EXPECT_EQ(RemoteConfigControl::trackLevelToUnlockFreeMode, 9);
+    EXPECT_EQ(RemoteConfigControl::minRatingScore, 4);
+    EXPECT_TRUE(rt.logs().Contains("velmar_Threshold (nan) is not a finite float", eng::LogLevel::Warning));
+    EXPECT_TRUE(rt.logs().Contains("trackLevelToUnlockFreeMode (1e+308) is not a whole number", eng::LogLevel::Warning));
+    EXPECT_FLOAT_EQ(eng::Prefs::GetFloat("velmar_Threshold"), 0.05f);
+    EXPECT_EQ(eng::Prefs::GetInt("trackLevelToUnlockFreeMode"), 9);
+}
+
+// A payload or a cached text over 1 MB is refused whole, with a warning.
+TEST_F(RemoteConfig, PayloadsAndCachesOverOneMegabyteAreRefused) {
+    const std::string huge(1500 * 1024, 'x');
+    eng::Prefs::SetString("levelRateData", huge);
+    RemoteConfigControl::LoadCachedData();
+    EXPECT_EQ(RemoteConfigControl::levelRateData, "3|8|15");
+    EXPECT_TRUE(rt.logs().Contains("Cached value of levelRateData is", eng::LogLevel::Warning));
+    sdk::common::SdkProfile::Set({{"firebase", {{"remoteValues", {{"levelRateData", huge}, {"minRatingScore", 2}}}}}});
+    auto* c = control();
+    int done = 0;
+    c->OnFetchDone = [&] { ++done; };
+    c->Initialize();
+    ASSERT_TRUE(rt.StepUntil([&] { return done > 0; }, 3));
+    EXPECT_EQ(RemoteConfigControl::minRatingScore, 4);
+    EXPECT_TRUE(rt.logs().Contains("payload is over 1 MB", eng::LogLevel::Warning));
+}

@@ -8,6 +8,8 @@
 #include "engine/math/Vector.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "game/vehicle/CarAIConfig.hpp"
+#include "game/vehicle/CarNitroConfig.hpp"
 #include "game/vehicle/TurboController.hpp"
 #include "tests/game/vehicle/CarFixture.hpp"
 #include "tests/support/TestRuntime.hpp"
@@ -101,6 +103,30 @@ TEST_F(Nitro, EffectOnlyPlaysTheEffectsWithoutAnyForce) {
     EXPECT_TRUE(turbo->isActive());
     EXPECT_TRUE(fx->isPlaying());
     EXPECT_TRUE(sound->isPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+// A field of the wrong kind or beyond float range keeps its default, with one warning naming the
+// file and the field; the asset loads instead of taking the game down.
+TEST(VehicleAssets, BadFieldsKeepTheirDefaults) {
+    test::Runtime rt;
+    CarNitroConfig nitro;
+    nitro.name = "CarNitroConfig";
+    nitro.FromJson(nlohmann::json::parse(R"({"force": "strong", "duration": 1e39, "downForce": 300})"));
+    EXPECT_EQ(nitro.force, CarNitroConfig().force);
+    EXPECT_EQ(nitro.duration, CarNitroConfig().duration);
+    EXPECT_EQ(nitro.downForce, 300.f);
+    CarAIConfig ai;
+    ai.name = "CarAIConfig";
+    ai.FromJson(nlohmann::json::parse(R"({"stuckTime": [1], "carStarTime": 2})"));
+    EXPECT_EQ(ai.stuckTime, CarAIConfig().stuckTime);
+    EXPECT_EQ(ai.carStarTime, 2.f);
+    EXPECT_EQ(rt.logs().Count(LogLevel::Warning), 3u);
+    for (const char* line : {"CarNitroConfig: \"force\"", "CarNitroConfig: \"duration\"", "CarAIConfig: \"stuckTime\""})
+        EXPECT_TRUE(rt.logs().Contains(line, LogLevel::Warning)) << line;
 }
 
 }  // namespace

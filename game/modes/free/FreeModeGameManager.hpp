@@ -1,0 +1,76 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Event.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/math/Color.hpp"
+#include "engine/math/Types.hpp"
+#include "game/foundation/config/BrontixMode.hpp"
+#include "game/modes/free/FreeModeLevel.hpp"
+#include "game/modes/free/TruckArenaGameManager.hpp"
+
+namespace eng {
+class Text;
+}
+
+// Runs a Free arena: a countdown, and big air, high speed and dented obstacles scoring baseScore times
+// a combo that grows while they follow within timeCountCombo; in the last second the level is won when
+// the score has reached the target.
+class FreeModeGameManager : public TruckArenaGameManager {
+public:
+    static inline BrontixMode mode = BrontixMode::Track;
+    static inline int freeLevelIndex = 0;
+    static constexpr const char* greenFormat = "<color=#01F800>{0}</color>";
+    static constexpr const char* whiteFormat = "<color=white>{0}</color>";
+
+    eng::Ref<eng::Text> countdownText, scoreText, encourageText, addedScoreText, targetText;
+    eng::Ref<eng::SceneObject> encourageTextPanel;
+    float totalTime = 60;
+    float baseScore = 1000;
+    float timeCountCombo = 4;
+    float highlightSizeMultiplier = 1.2f;
+    float highlightDuration = 1;
+    int currentScore = 0;
+
+    int resetRemainingCount = 0;
+    int comboCount = 1;
+    bool isCombo = false;
+    float timeComboCountdown = 0;
+    float timeRemaining = 0;
+    bool isTimerRunning = false;
+    eng::Ref<FreeModeLevel> trackLevelInstance;
+    eng::Vector3 originalScale{1.f};
+    eng::Color originalColor = eng::Color::white;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+
+    // The level's target and time; the timer waits for StartTimer.
+    void SetLevel(FreeModeLevel* level);
+    void StartTimer();
+    void OnAir();
+    void OnHighSpeed();
+    void HitTarget();
+    void ShowAddedScore();
+    void SetScore(int points);
+    // Test shortcuts: the last second with the score at the target, or 100 short of it.
+    void Win();
+    void Lose();
+
+protected:
+    const char* ModeName() const override { return "Free"; }
+    int SceneBuildIndex() const override;
+    int RecordWin() override;
+    void RecordLose() override;
+    void AdvanceLevel() override { ++freeLevelIndex; }
+    const char* ReplayPlacement() const override { return "retry_level_free"; }
+    const char* NextLevelPlacement() const override { return "next_level_free"; }
+
+private:
+    float TargetScore() const;
+    void Scored(const char* praise);
+    void EndTest();
+    eng::EventToken hit_ = 0, air_ = 0, fast_ = 0;
+    bool subscribed_ = false;
+};
