@@ -21,6 +21,7 @@
 #include "engine/core/Prefs.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/InputDriver.hpp"
+#include "engine/render/RenderSystem.hpp"
 #include "game/modes/TrackGamePlay.hpp"
 #include "sdk/common/SdkHub.hpp"
 #include "sdk/common/SdkProfile.hpp"
@@ -258,6 +259,9 @@ int main(int argc, char** argv) {
     }
 
     if (status == 0) {
+        // Nobody sees a headless run that takes no image: its cameras do not draw.
+        if (!backend && options.screenshot.empty())
+            runtime.GetSubsystem<eng::RenderSystem>().SetDrawPolicy(eng::RenderSystem::DrawPolicy::OnlyForImages);
         if (backend) {
             if (!RunWindowed(runtime, options, *backend, options.steppedClock ? stepped : nullptr)) status = 1;
         } else {

@@ -11,6 +11,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/math/Random.hpp"
+#include "engine/render/RenderSystem.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
 #include "tests/support/TestRuntime.hpp"
 
@@ -26,6 +27,8 @@ void BM_RaceTestSixCars(benchmark::State& state) {
         content::RegisterScenes();
         content::Install();
         rt.runtime().LoadScene("RaceTest");
+        // As the headless game runs: nobody watches, so nothing draws.
+        rt.runtime().GetSubsystem<eng::RenderSystem>().SetDrawPolicy(eng::RenderSystem::DrawPolicy::OnlyForImages);
         rt.Step(1.0 / 60);
         content::RaceTestGamePlay* race = content::RaceTest();
         state.ResumeTiming();

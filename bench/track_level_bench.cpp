@@ -9,6 +9,7 @@
 #include "content/track/TrackAutoPlayer.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/render/RenderSystem.hpp"
 #include "game/foundation/events/TrackLevelGlobalEvent.hpp"
 #include "game/modes/TrackGamePlay.hpp"
 #include "tests/support/TestRuntime.hpp"
@@ -23,6 +24,8 @@ void StartTrackLevel1(eng::test::Runtime& rt) {
     TrackGamePlay::trackLevelIndex = 0;
     content::TrackAutoPlayer::finished = false;
     rt.runtime().LoadScene("Track");
+    // As the headless game runs: nobody watches, so nothing draws.
+    rt.runtime().GetSubsystem<eng::RenderSystem>().SetDrawPolicy(eng::RenderSystem::DrawPolicy::OnlyForImages);
 }
 
 void BM_TrackLevel1Run(benchmark::State& state) {

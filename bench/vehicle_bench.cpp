@@ -186,8 +186,18 @@ void BM_GameStepSixCars(benchmark::State& state) {
 }
 BENCHMARK(BM_GameStepSixCars)->Unit(benchmark::kMicrosecond);
 
+// The closest hit of a ray that passes its own car's chassis, as the game's wheel rays do.
+struct OthersRay : btCollisionWorld::ClosestRayResultCallback {
+    const btCollisionObject* self;
+    OthersRay(const btVector3& from, const btVector3& to, const btCollisionObject* own)
+        : ClosestRayResultCallback(from, to), self(own) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return proxy->m_clientObject != self && ClosestRayResultCallback::needsCollision(proxy);
+    }
+};
+
 // Bare Bullet: the same six bodies (mass, box, inertia) on the same track triangles, four wheel rays
-// each per step with a spring push, stepped at the same 50 Hz.
+// each per step (past their own chassis) with a spring push, stepped at the same 50 Hz.
 struct BareRun {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -258,7 +268,7 @@ struct BareRun {
             for (const auto& c : corners) {
                 btVector3 from = t * c;
                 btVector3 to = from + down * (0.15f + 0.34f);
-                btCollisionWorld::ClosestRayResultCallback hit(from, to);
+                OthersRay hit(from, to, b.get());
                 world.rayTest(from, to, hit);
                 if (!hit.hasHit()) continue;
                 float compression = (1 - hit.m_closestHitFraction) * 0.49f;

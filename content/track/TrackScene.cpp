@@ -40,6 +40,7 @@
 #include "game/vehicle/KVD_CarController.hpp"
 #include "game/vehicle/KVD_Settings.hpp"
 #include "game/vehicle/camera/CameraHandleManager.hpp"
+#include "game/vehicle/camera/CameraFXUnderWater.hpp"
 #include "game/vehicle/camera/KVDCamera.hpp"
 
 namespace content {
@@ -153,6 +154,7 @@ void Build(Scene&) {
     if (auto* clip = Resources::Load<AudioClip>("music_track")) music->audioClips.push_back(clip);
     // Both camera rigs wait switched off until the manager turns one on.
     KVDCamera* chase = BuildChaseCamera(nullptr);
+    if (auto* under = chase->GetComponentInChildren<CameraFXUnderWater>(true)) SetUpUnderWaterEffect(*under);
     CameraHandleManager::SetRigOn(chase, false);
     TPSCamera* walker = sceneContent.BuildCharacterCamera();
     CameraHandleManager::SetRigOn(walker, false);

@@ -15,6 +15,7 @@
 #include "engine/render/Shader.hpp"
 #include "game/foundation/config/GameLayers.hpp"
 #include "engine/render/Camera.hpp"
+#include "game/vehicle/camera/CameraFXUnderWater.hpp"
 #include "game/water/CameraDepthCapture.hpp"
 #include "game/water/OceanCollison.hpp"
 #include "game/water/OceanRendering.hpp"
@@ -217,6 +218,18 @@ void PlaceWaterCameras() {
     // Its creation step runs once now; it then waits off until a user marks it on.
     foamObject->SetActive(true);
     foamObject->SetActive(false);
+}
+
+}  // namespace content
+
+namespace content {
+
+void SetUpUnderWaterEffect(CameraFXUnderWater& fx) {
+    fx.oceanMaterial = OceanMaterial();
+    fx.waterMaskMaterial = std::make_shared<Material>("Hidden/Water/UnderWaterMask");
+    auto composite = std::make_shared<Material>("Hidden/Water/UnderWaterTint");
+    composite->SetColor("_TintColor", Color(0.08f, 0.42f, 0.5f, 0.8f));
+    fx.material = composite;
 }
 
 }  // namespace content

@@ -28,3 +28,9 @@ namespace content {
 void PlaceWaterCameras();
 
 }  // namespace content
+
+class CameraFXUnderWater;
+namespace content {
+// Gives the chase camera's under-water effect the sea's materials and its composite.
+void SetUpUnderWaterEffect(CameraFXUnderWater& fx);
+}  // namespace content

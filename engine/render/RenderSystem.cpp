@@ -84,7 +84,7 @@ void RenderSystem::Run(FramePhase phase) {
             EvaluateCullingGroups();
             break;
         case FramePhase::Render:
-            RenderFrame();
+            if (drawPolicy_ == DrawPolicy::EveryFrame || !screenshots_.empty()) RenderFrame();
             break;
         case FramePhase::PostRender:
             PostRender();

@@ -54,6 +54,10 @@ private:
 // lists, hooks and image passes); post-render hooks (UI) and queued screenshots run in PostRender.
 class RenderSystem : public Subsystem {
 public:
+    // Whether cameras draw every frame or only in a frame that takes an image (a queued
+    // screenshot): a run nobody watches skips culling, bounds, sorting and drawing.
+    enum class DrawPolicy { EveryFrame, OnlyForImages };
+
     RenderSystem();
     ~RenderSystem() override;
 
@@ -73,6 +77,8 @@ public:
     // Null goes back to the recording backend.
     void SetBackend(std::shared_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
     RecordingBackend& recording() { return recording_; }
+    DrawPolicy drawPolicy() const { return drawPolicy_; }
+    void SetDrawPolicy(DrawPolicy policy) { drawPolicy_ = policy; }
 
     PropertySheet& globals() { return globals_; }
     std::set<std::string, std::less<>>& globalKeywords() { return globalKeywords_; }
@@ -154,6 +160,7 @@ private:
     std::vector<std::pair<int, std::function<void()>>> postHooks_;
     int nextHook_ = 1;
     std::vector<std::filesystem::path> screenshots_;
+    DrawPolicy drawPolicy_ = DrawPolicy::EveryFrame;
 };
 
 }  // namespace eng
