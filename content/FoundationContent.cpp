@@ -1,5 +1,6 @@
 #include "content/FoundationContent.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -144,6 +145,21 @@ double TrackMusic(double t, double length) {
     return ChordLoop(t, length, notes);
 }
 
+// Three rising notes, the last held.
+double WinJingle(double t, double) {
+    static constexpr double notes[3] = {523.3, 659.3, 784.0};
+    const int step = std::min(static_cast<int>(t / 0.18), 2);
+    const double local = t - step * 0.18;
+    return std::sin(kTau * notes[step] * t) * std::exp(-local * (step == 2 ? 2.5 : 9)) * 0.45;
+}
+
+// A slow falling tone under a low rumble.
+double WastedSting(double t, double length) {
+    const double pitch = 220 * std::pow(0.35, t / length);
+    const double fade = std::exp(-t * 1.2);
+    return (std::sin(kTau * pitch * t) * 0.5 + std::sin(kTau * 55 * t) * 0.25) * fade;
+}
+
 }  // namespace
 
 void InstallFoundation() {
@@ -156,6 +172,8 @@ void InstallFoundation() {
     AddClip("sfx_popup_show", 0.15, PopupShow);
     AddClip("music_garage", 4.0, GarageMusic);
     AddClip("music_track", 4.0, TrackMusic);
+    AddClip("sfx_win", 1.4, WinJingle);
+    AddClip("sfx_wasted", 2.5, WastedSting);
 }
 
 void BuildFoundationGarage(eng::Scene&) {

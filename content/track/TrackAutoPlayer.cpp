@@ -21,6 +21,8 @@
 #include "game/modes/SCRUIController.hpp"
 #include "game/modes/TrackGamePlay.hpp"
 #include "game/modes/TrackIntroUIController.hpp"
+#include "game/modes/screens/TrackCompleteUIController.hpp"
+#include "game/modes/screens/TrackFailUIController.hpp"
 #include "game/vehicle/KVDUIController.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
 
@@ -31,11 +33,8 @@ using namespace eng;
 void TrackAutoPlayer::Awake() {
     Random::InitState(1);
     finished = false;
-    winToken_ = TrackLevelGlobalEvent::OnWin.Add([] {
-        finished = true;
-        Application::Quit();
-    });
-    loseToken_ = TrackLevelGlobalEvent::OnLose.Add([] { Application::Quit(); });
+    winToken_ = TrackLevelGlobalEvent::OnWin.Add([] { Log("Automated player won the level"); });
+    loseToken_ = TrackLevelGlobalEvent::OnLose.Add([] { Log("Automated player lost the level"); });
 }
 
 void TrackAutoPlayer::OnDestroy() {
@@ -47,8 +46,23 @@ void TrackAutoPlayer::Update() {
     if (!gamePlay) gamePlay = FindFirstObjectOfType<TrackGamePlay>();
     TrackGamePlay* gp = gamePlay.Get();
     if (!gp) return;
+    // The run ends on the result screen, or on the fail screen when every chance is used.
+    if (auto* result = gp->trackCompleteUIController.Get(); result && result->IsActive() && !finished) {
+        finished = true;
+        Log("Automated player reached the result screen");
+        Application::Quit();
+        return;
+    }
+    if (auto* fail = gp->trackFailUIController.Get(); fail && fail->IsActive()) {
+        Log("Automated player ended on the fail screen");
+        Application::Quit();
+        return;
+    }
     switch (gp->phase) {
     case TrackGamePlay::Phase::Choosing: {
+        // A new character walks to the nearest car again.
+        targetCar = {};
+        enterPressed = false;
         // Skip the fly-through, then choose the carousel's first character.
         TrackLevel* level = gp->trackLevelInstance.Get();
         LevelIntro* intro = level ? level->levelIntro.Get() : nullptr;

@@ -5,6 +5,12 @@
 #include "content/characters/CharacterCameraRig.hpp"
 #include "content/characters/WalkingHud.hpp"
 #include "content/track/TrackAutoPlayer.hpp"
+#include "content/track/TrackEndScreens.hpp"
+#include "game/modes/screens/TrackCompleteUIController.hpp"
+#include "game/modes/screens/TrackFailUIController.hpp"
+#include "game/modes/screens/TrackWastedUIController.hpp"
+#include "game/modes/screens/WaitingRewardController.hpp"
+#include <utility>
 #include "content/track/TrackLevels.hpp"
 #include "content/track/TrackSceneUi.hpp"
 #include "content/track/TrackTriggers.hpp"
@@ -175,6 +181,21 @@ void Build(Scene&) {
     gp->pauseUIController = BuildTrackPauseUI();
     gp->tutorialController = SceneObject::Create("UITutorial")->AddComponent<UITutorialController>();
     for (int i = 0; i < kCarSlots; ++i) gp->flags.push_back(MakeFlag(flagHolder->transform()));
+    // The end of an attempt: its sounds on the UI group (the wasted state mutes music and effects).
+    auto* sounds = SceneObject::Create("EndSounds");
+    for (auto [name, slot] : {std::pair{"sfx_win", &gp->sfxWin}, std::pair{"sfx_wasted", &gp->sfxWasted}}) {
+        auto* sound = SceneObject::Create(name, &sounds->transform())->AddComponent<AudioSource>();
+        sound->clip = Resources::Load<AudioClip>(name);
+        sound->playOnAwake = false;
+        sound->outputAudioMixerGroup = AudioMaster::GetInstance().GetAudioMixerGroup(AudioGroup::UI);
+        *slot = sound;
+    }
+    gp->trackCompleteUIController = BuildTrackCompleteUI(*gp);
+    gp->trackFailUIController = BuildTrackFailUI();
+    gp->trackWastedUIController = BuildTrackWastedUI();
+    gp->waitingRewardController = BuildWaitingReward();
+    BuildGetNitroPopup();
+    gp->currencyBar = BuildCurrencyBar(gp->currencyPanel);
     manager->SetActive(true);
     if (TrackAutoPlayer::enabled) SceneObject::Create("TrackAutoPlayer")->AddComponent<TrackAutoPlayer>();
 }

@@ -20,6 +20,7 @@
 #include "game/foundation/config/GameLayers.hpp"
 #include "game/foundation/config/NamedAsset.hpp"
 #include "game/foundation/events/SO_EventChanel.hpp"
+#include "game/modes/free/Sensor.hpp"
 #include "game/vehicle/truck/ModuleRotateVehicleCrash.hpp"
 #include "game/vehicle/truck/NewTruckController.hpp"
 #include "game/vehicle/truck/ResetTruckWhenOutRaceModule.hpp"
@@ -75,6 +76,8 @@ void BuildLooks(const TruckSpec& s, Transform& root) {
     Shell(root, "Hood", {0, 0.95f, L * 0.33f}, {W, 0.55f, L * 0.34f}, body);
     Shell(root, "Cab", {0, 1.3f, -0.05f}, {W * 0.92f, 1.25f, L * 0.3f}, body);
     Shell(root, "Bed", {0, 0.95f, -L * 0.32f}, {W, 0.55f, L * 0.36f}, body);
+    // The bumper is what breaks the arenas' props.
+    Shell(root, "Front Bumper", {0, 0.55f, L * 0.5f + 0.15f}, {W * 0.9f, 0.3f, 0.2f}, nullptr)->sceneObject().tag = "collider";
     auto* looks = SceneObject::Create("Looks", &root);
     vm::Part("Windscreen", looks->transform(), vm::Box(), glass, {0, 1.55f, L * 0.15f + 0.01f}, {W * 0.8f, 0.6f, 0.04f});
     vm::Part("Roof Lights", looks->transform(), vm::Box(), lamp, {0, 1.97f, 0.2f}, {W * 0.7f, 0.12f, 0.16f});
@@ -175,6 +178,7 @@ void BuildTruckTemplate(SceneObject& truck, int number) {
     crash.so_TruckCrashCanNotRotateChanel = Channel(kChannels[2]);
     crash.so_FlipChanel = Channel(kChannels[3]);
     truck.AddComponent<TruckSpeedLimiterWrapper>();
+    truck.AddComponent<Sensor>();
     SetLayer(truck, GameLayers::Vehicle);
 }
 

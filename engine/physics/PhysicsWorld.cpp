@@ -60,6 +60,7 @@ btTransform BodyRecord::ComPoseFor(const btTransform& objectPose) const {
 namespace {
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
+constexpr float kSleepAfter = 1.f;  // s
 
 int Depth(const Transform& t) {
     int d = 0;
@@ -88,6 +89,8 @@ WorldImpl::WorldImpl() {
     world->setForceUpdateAllAabbs(false);
     // Chains and ragdolls need more than the default ten passes to stay joined.
     world->getSolverInfo().m_numIterations = 20;
+    // A body that has stood still for a second sleeps (and costs nothing) until something wakes it.
+    gDeactivationTime = kSleepAfter;
     overlapFilter.owner = this;
     world->getPairCache()->setOverlapFilterCallback(&overlapFilter);
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &emptyShape);

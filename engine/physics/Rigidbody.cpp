@@ -9,6 +9,14 @@ namespace eng {
 using detail::ToBt;
 using detail::ToEng;
 
+namespace {
+// A write wakes a sleeping body, but leaves an awake one's sleep timer alone: a body held still
+// by what it rests on (the push of its own gravity, say) still falls asleep.
+void WakeIfAsleep(btRigidBody& body) {
+    if (!body.isActive()) body.activate(true);
+}
+}  // namespace
+
 Rigidbody::Rigidbody(const Rigidbody& other)
     : Component(other),
       RigidbodySettings(other),
@@ -75,7 +83,7 @@ void Rigidbody::SetVelocity(Vector3 value) {
     velocity_ = value;
     if (!native_) return;
     native_->body->setLinearVelocity(ToBt(value) * native_->body->getLinearFactor());
-    if (value != Vector3(0.f)) native_->body->activate(true);
+    if (value != Vector3(0.f)) WakeIfAsleep(*native_->body);
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 value) {
@@ -85,7 +93,7 @@ void Rigidbody::SetAngularVelocity(Vector3 value) {
     btVector3 w = ToBt(value) * native_->body->getAngularFactor();
     if (w.length2() > maxAngularVelocity_ * maxAngularVelocity_) w *= maxAngularVelocity_ / w.length();
     native_->body->setAngularVelocity(w);
-    if (value != Vector3(0.f)) native_->body->activate(true);
+    if (value != Vector3(0.f)) WakeIfAsleep(*native_->body);
 }
 
 Vector3 Rigidbody::centerOfMass() const {
@@ -169,7 +177,7 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
         case ForceMode::Impulse: b.applyCentralImpulse(f); break;
         case ForceMode::VelocityChange: b.setLinearVelocity(b.getLinearVelocity() + f * b.getLinearFactor()); break;
     }
-    b.activate(true);
+    if (!f.isZero()) WakeIfAsleep(b);
 }
 
 void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) { AddForce(rotation() * force, mode); }
@@ -190,7 +198,7 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
         case ForceMode::Impulse: b.applyTorqueImpulse(t); break;
         case ForceMode::VelocityChange: b.setAngularVelocity(b.getAngularVelocity() + t * b.getAngularFactor()); break;
     }
-    b.activate(true);
+    if (!t.isZero()) WakeIfAsleep(b);
 }
 
 void Rigidbody::AddRelativeTorque(Vector3 torque, ForceMode mode) { AddTorque(rotation() * torque, mode); }
@@ -207,7 +215,7 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mo
         case ForceMode::Impulse: b.applyImpulse(f, rel); break;
         case ForceMode::VelocityChange: b.applyImpulse(f * mass_, rel); break;
     }
-    b.activate(true);
+    if (!f.isZero()) WakeIfAsleep(b);
 }
 
 Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {

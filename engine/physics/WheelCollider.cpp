@@ -157,8 +157,9 @@ void WorldImpl::SimulateWheels(float dt) {
         BodyRecord& body = *up;
         if (body.wheels.empty() || body.rb->isKinematic() || !body.inWorld) continue;
         bool driven = false;
-        for (auto* w : body.wheels) driven |= std::abs(w->motorTorque) > 0 || std::abs(w->state().angularVelocity) > 0.01f;
-        // A body asleep on its wheels stays asleep until something drives it.
+        for (auto* w : body.wheels) driven |= std::abs(w->motorTorque) > 0;
+        // A body asleep on its wheels stays asleep until a motor drives it, and a driven one stays
+        // awake; one left standing (or creeping below the sleep speeds) falls asleep.
         if (!body.body->isActive() && !driven) continue;
         if (driven) body.body->activate(true);
         contacts.assign(body.wheels.size(), WheelContact());

@@ -111,7 +111,7 @@ void TrackGamePlay::Start() {
 
 void TrackGamePlay::OnDestroy() {
     // A scene change leaves through here: the next scene must not inherit a paused clock or menus on real time.
-    if (pausedTweens_) ClearWastedEffect();
+    if (pausedTweens_ || wastedState_ || TrackLevelGlobalEvent::fail) ClearWastedEffect(true);
     // The hub outlives the level: no handler may point at a destroyed manager.
     if (!subscribed_) return;
     TrackLevelGlobalEvent::OnWin.Remove(winToken_);
@@ -311,26 +311,6 @@ void TrackGamePlay::Update() {
     }
 }
 
-void TrackGamePlay::OnWin() {
-    if (phase == Phase::Done) return;
-    phase = Phase::Done;
-    AppEventTracker::PushEvent_Level(ReportedLevel(), eng::Time::realtimeSinceStartup() - timeFromLastReplay, false, true,
-                                     gameMode);
-    TrackLevelGlobalEvent::win = true;
-    if (auto* car = currentCarController.Get()) car->permanentGas = false;
-    Log(std::string(ModeName(gameMode)) + " level " + std::to_string(LevelNumber()) + " finished in " +
-        std::to_string(levelTime) + " s");
-}
-
-void TrackGamePlay::OnLose() {
-    if (phase == Phase::Done) return;
-    phase = Phase::Done;
-    AppEventTracker::PushEvent_Level(ReportedLevel(), eng::Time::realtimeSinceStartup() - timeFromLastReplay, false, false,
-                                     gameMode);
-    TrackLevelGlobalEvent::fail = true;
-    Log(std::string(ModeName(gameMode)) + " level " + std::to_string(LevelNumber()) + " lost");
-}
-
 eng::Vector3 TrackGamePlay::GetCarPosition(int slot) const {
     if (slot < 0 || slot >= static_cast<int>(carPoses.size())) return eng::Vector3(0.f);
     return carPoses[size_t(slot)].position;
@@ -493,7 +473,7 @@ void TrackGamePlay::ResetTrack() {
 }
 
 void TrackGamePlay::Replay() {
-    if (TrackLevelGlobalEvent::fail) ClearWastedEffect();
+    if (TrackLevelGlobalEvent::fail) ClearWastedEffect(true);
     eng::Ref<TrackGamePlay> self(this);
     AdsUtility::ShowInterstitial("replay", [self] {
         if (auto* gp = self.Get()) {
@@ -504,16 +484,8 @@ void TrackGamePlay::Replay() {
 }
 
 void TrackGamePlay::BackToHome() {
-    ClearWastedEffect();
+    ClearWastedEffect(true);
     AdsUtility::ShowInterstitial("load_garage", [] { eng::SceneManager::LoadScene(SceneIndex::garageSceneIndex); });
-}
-
-void TrackGamePlay::ClearWastedEffect() {
-    eng::Time::SetTimeScale(1);
-    eng::Tween::SetGlobalIgnoreTimeScale(false);
-    pausedTweens_ = false;
-    AudioMaster::GetInstance().SetEnabled(AudioGroup::Music, true);
-    AudioMaster::GetInstance().SetEnabled(AudioGroup::Effect, true);
 }
 
 void TrackGamePlay::PauseGame() {

@@ -41,6 +41,25 @@ class Flag;
 class SFXClipVariant;
 class TrackCommonData;
 class TrackDataManager;
+class TrackCompleteUIController;
+class TrackFailUIController;
+class TrackTransitionUIController;
+class TrackWastedUIController;
+class WaitingRewardController;
+namespace eng {
+class AudioSource;
+}
+
+// The result screen's currency bar: it shows the cash before a reward and counts up as the coins
+// arrive.
+class ICurrencyPanel {
+public:
+    virtual ~ICurrencyPanel() = default;
+    virtual void Prepair(int cash) = 0;
+    virtual void Emit(int cash) = 0;
+    virtual void EmitDiamond(int diamonds) = 0;
+    virtual void UpdateData() = 0;
+};
 
 // What the track scene's content provides: the cars, the characters and the driving rig. The levels
 // themselves are templates in TrackDataManager's lists.
@@ -98,6 +117,14 @@ public:
     std::vector<eng::Ref<Flag>> flags;  // one per car slot
     eng::Ref<eng::SceneObject> volumeEnterCarPrefab;  // the enter-car volume placed at each parked car
     eng::Ref<SFXClipVariant> sfxMusic;
+    eng::Ref<eng::AudioSource> sfxWin, sfxWasted;
+    eng::Ref<TrackCompleteUIController> trackCompleteUIController;
+    eng::Ref<TrackFailUIController> trackFailUIController;
+    eng::Ref<TrackWastedUIController> trackWastedUIController;
+    eng::Ref<WaitingRewardController> waitingRewardController;
+    eng::Ref<TrackTransitionUIController> transitionUIController;  // the level's own fade when left unset
+    eng::Ref<eng::SceneObject> currencyBar;
+    ICurrencyPanel* currencyPanel = nullptr;  // on the currency bar; owned by the scene
     float musicVolume = 1;              // the music source's volume at creation
 
     static int WrapIndex(int index, int count) { return count <= 0 ? 0 : ((index % count) + count) % count; }
@@ -168,6 +195,39 @@ public:
     // ---- Screens: what their buttons lead to (TrackGamePlayScreens.cpp) ----
     void BindScreens();
 
+    // ---- Win and loss (TrackGamePlayEnd.cpp) ----
+    eng::Routine WinCoroutine();
+    eng::Routine LoseCoroutine();
+    // The result screen's x3 after a watched video: twice the cash once more.
+    void X3RewardTrack();
+    void X3RewardRamp();
+    void ShowFinishUI(bool isAllreadyGetReward);
+    void GetFreeRewards();
+    // The Ramp wasted screen's retry and (after a watched skip video) continue.
+    void RampRetry();
+    void RampContinue();
+    // Leaves the wasted state: sound stopped, effect off, time scale 1; with the music and effects back.
+    void ClearWastedEffect(bool resetAudio);
+    bool InWastedState() const { return wastedState_; }
+    bool IsLastChance() const;
+    // The cash the win of the current level pays, from the mode's counter as it now stands.
+    static int CurrentRewardCash();
+    // The Adjust token of a finish count; null for counts without a milestone.
+    static const char* AdjustMilestoneToken(int finishLevelCount);
+
+    // ---- Resets, second chances and the next level (TrackGamePlayChances.cpp) ----
+    void TryToReset();
+    void Respawn();
+    eng::Routine WaitTouchToEnableCurrentCar();
+    void NextChance();
+    void ResetSelectableCar();
+    void NextCharacter();
+    void LoadNextLevel();
+    // Replaces the level by the mode's next one.
+    void NextLevelAction();
+    // The slot's sideways offset from the path; 0 for a slot without one.
+    float GetStartLatteralOffset(int slot) const;
+
     // ---- ITrackGamePlayQueries ----
     bool IsTrackMode() const override { return gameMode == BrontixMode::Track; }
     eng::Vector3 GetCarPosition(int slot) const override;
@@ -189,8 +249,8 @@ private:
     void FadeInMusic();
     // The dances of the characters waiting, in the list's current order.
     void PlayDances();
-    // Leaves any paused or slowed state: time scale 1, tweens on game time, music and effects on.
-    void ClearWastedEffect();
+    TrackTransitionUIController* LevelFade() const;
+    bool wastedState_ = false;
     void OnIntroComplete();
     // Four character poses and one per car from the level's start layout.
     void ReadSpawnPoses(const TrackLevel& level, int carCount);

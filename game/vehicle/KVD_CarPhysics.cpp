@@ -22,6 +22,9 @@ void KVD_CarController::FixedUpdate() {
     fixedDeltaTime = static_cast<float>(eng::Time::fixedDeltaTime());
     auto* body = rigid.Get();
     if (!body) return;
+    // A parked car's body sleeps: its gravity and helpers leave it alone until it may drive or
+    // something touches it (the physics wakes it then).
+    if (body->IsSleeping() && !(canControl && (gasInput > 0 || brakeInput > 0 || turboInput > 0))) return;
     body->SetVelocity(body->velocity() + gravityTimeStep * gravityScale);
     if (!canControl) return;
 

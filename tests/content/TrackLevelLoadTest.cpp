@@ -51,6 +51,14 @@
 #include "engine/render/Camera.hpp"
 #include "game/character/TPSConfig.hpp"
 #include "sdk/common/SdkJournal.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/render/Material.hpp"
+#include "game/foundation/audio/AudioMaster.hpp"
+#include "game/foundation/config/TrackCommonData.hpp"
+#include "game/modes/screens/TrackCompleteUIController.hpp"
+#include "game/modes/screens/TrackFailUIController.hpp"
+#include "game/modes/screens/TrackWastedUIController.hpp"
+#include "game/vehicle/camera/CameraFXController.hpp"
 #include "tests/support/TestRuntime.hpp"
 
 using namespace eng;
@@ -413,6 +421,8 @@ struct CarHandOver : TrackLevelLoad {
         gp->scrUIController->Choose();
         car = gp->carControllers[0].Get();
         ASSERT_NE(car, nullptr);
+        // Seated at once, the walker is off as in the car (left on, it would fall and lose the level).
+        if (auto* walker = gp->currentTPSController.Get()) walker->SetEnabled(false);
         gp->OnInteractorEnterCar(gp->currentInteractor.Get(), car);
     }
 };
@@ -524,3 +534,158 @@ TEST_F(TrackLevelLoad, TheSeventhStartOfTheFirstDay) {
 }
 
 }  // namespace
+
+namespace {
+int AdjustEvents(const std::string& token) {
+    int n = 0;
+    for (auto& line : sdk::common::SdkJournal::Read("adjust"))
+        if (line["call"] == "trackEvent" && line.value("token", "") == token) ++n;
+    return n;
+}
+std::string UnlockLevelProperty() {
+    std::string value;
+    for (auto& line : sdk::common::SdkJournal::Read("analytics"))
+        if (line["call"] == "setUserProperty" && line["name"] == "unlock_level") value = line["value"];
+    return value;
+}
+}  // namespace
+
+// The newest level won: progress, the reward paid once, the finish reported, the result screen;
+// a watched x3 triples the cash, and a replayed older level pays without progress.
+TEST_F(TrackLevelLoad, TheNewestLevelWinPaysOnceAndAdvances) {
+    UserData& r = *UserData::current;
+    r.levelTrack = 5;
+    r.cash = 1000;
+    r.diamond = 0;
+    r.tempData.finishLevelCount = 4;
+    TrackGamePlay::trackLevelIndex = 4;
+    gp->LoadLevel();
+    gp->trackCommonData->rewardDiamond = 5;
+    rt.Steps(90, 1.0 / 60);
+    TrackLevelGlobalEvent::NotifyEventWin();
+    const int pool4 = TrackCommonData::rewardCashPool[4];
+    EXPECT_EQ(r.levelTrack, 6);
+    EXPECT_EQ(UnlockLevelProperty(), "6");
+    EXPECT_EQ(r.cash, 1000 + pool4);
+    EXPECT_EQ(r.diamond, 5);
+    EXPECT_EQ(r.tempData.finishLevelCount, 5);
+    EXPECT_EQ(AdjustEvents("w8ot4d"), 1);
+    auto events = LevelStatus();
+    ASSERT_EQ(events.size(), 3u);  // two starts and the finish
+    EXPECT_EQ(events[2]["action_name"], "_finish");
+    EXPECT_EQ(events[2]["result"], "_win");
+    EXPECT_EQ(events[2]["level"], "5");
+    EXPECT_NEAR(std::stof(events[2]["duration"].get<std::string>()), 1.5f, 0.05f);
+
+    auto* result = gp->trackCompleteUIController.Get();
+    ASSERT_NE(result, nullptr);
+    EXPECT_FALSE(result->IsActive());
+    rt.Steps(60 * 3, 1.0 / 60);
+    ASSERT_TRUE(result->IsActive());
+    EXPECT_EQ(result->textCashReward->text, std::to_string(pool4));
+    EXPECT_EQ(result->textX3Reward->text, "+" + std::to_string(2 * pool4));
+    EXPECT_EQ(result->textDiamondReward->text, "5");
+    EXPECT_TRUE(result->nextCharacter.rect->sceneObject().activeSelf());
+    EXPECT_TRUE(gp->currencyBar->activeSelf());
+
+    // The watched video's action: three times the cash in all, the diamonds as they were.
+    result->OnX3RewardSucceeded.Invoke();
+    EXPECT_EQ(r.cash, 1000 + 3 * pool4);
+    EXPECT_EQ(r.diamond, 5);
+    // Decided: a second finish touch or a lose change nothing.
+    TrackLevelGlobalEvent::NotifyEventWin();
+    TrackLevelGlobalEvent::NotifyEventLose();
+    EXPECT_EQ(r.cash, 1000 + 3 * pool4);
+    EXPECT_EQ(r.tempData.finishLevelCount, 5);
+    EXPECT_EQ(LevelStatus().size(), 3u);
+    EXPECT_FALSE(TrackLevelGlobalEvent::fail);
+
+    // Level index 1 again: pool entry 4 again, the counter stays, no milestone.
+    const int cash = r.cash;
+    TrackGamePlay::trackLevelIndex = 1;
+    gp->LoadLevel();
+    rt.Steps(30, 1.0 / 60);
+    TrackLevelGlobalEvent::NotifyEventWin();
+    EXPECT_EQ(r.levelTrack, 6);
+    EXPECT_EQ(r.cash, cash + pool4);
+    EXPECT_EQ(r.tempData.finishLevelCount, 6);
+    EXPECT_EQ(AdjustEvents("w8ot4d"), 1);
+    for (const char* token : {"x1hs6g", "b7ec2u", "t5gy9m", "n4va8h"}) EXPECT_EQ(AdjustEvents(token), 0) << token;
+}
+
+// Track, resets left: the slow grey wasted screen for 5 s of real time, a fade, then the respawn.
+TEST_F(TrackLevelLoad, TheLossPlaysTheWastedSequenceThenRespawns) {
+    gp->currentCarController = gp->carControllers[0];
+    CameraHandleManager::SetRigOn(gp->kvdCamera.Get(), true);  // driving: the chase camera shows
+    rt.Steps(30, 1.0 / 60);
+    TrackLevelGlobalEvent::isReplayPressed = true;
+    TrackLevelGlobalEvent::NotifyEventLose();
+    EXPECT_FALSE(TrackLevelGlobalEvent::fail);  // a pending reset drops the loss
+    TrackLevelGlobalEvent::isReplayPressed = false;
+    TrackLevelGlobalEvent::NotifyEventLose();
+    EXPECT_TRUE(TrackLevelGlobalEvent::fail);
+    rt.Steps(36, 1.0 / 60);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.2f);
+    auto& audio = AudioMaster::GetInstance();
+    EXPECT_FALSE(audio.IsEnabled(AudioGroup::Music));
+    EXPECT_FALSE(audio.IsEnabled(AudioGroup::Effect));
+    auto* wasted = gp->trackWastedUIController.Get();
+    ASSERT_NE(wasted, nullptr);
+    EXPECT_TRUE(wasted->IsActive());
+    EXPECT_FALSE(wasted->retryButtonRectTransform->sceneObject().activeSelf());
+    CameraFXController* fx = CameraFXController::Current();
+    ASSERT_NE(fx, nullptr);
+    EXPECT_TRUE(fx->isWastedEnabled);
+    auto material = fx->fxWasted->material;
+    ASSERT_NE(material, nullptr);
+    rt.Steps(45, 1.0 / 60);  // 0.85 s of real time into the 1.5 s
+    EXPECT_NEAR(material->GetFloat("_GrayScaleBlending"), 0.85f / 1.5f, 0.05f);
+    rt.Steps(50, 1.0 / 60);
+    EXPECT_FLOAT_EQ(material->GetFloat("_GrayScaleBlending"), 1.f);
+    rt.Steps(60 * 3, 1.0 / 60);  // 4.5 s into the 5 s
+    EXPECT_TRUE(wasted->IsActive());
+    EXPECT_EQ(gp->resetRemainingCount, 3);
+    rt.Steps(60, 1.0 / 60);
+    EXPECT_FALSE(wasted->IsActive());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+    EXPECT_TRUE(audio.IsEnabled(AudioGroup::Music));
+    EXPECT_TRUE(audio.IsEnabled(AudioGroup::Effect));
+    EXPECT_FALSE(fx->isWastedEnabled);
+    EXPECT_EQ(gp->resetRemainingCount, 2);
+    EXPECT_FALSE(TrackLevelGlobalEvent::fail);
+}
+
+// The last character with no reset left ends on the fail screen over the slow scene; its retry
+// reloads the level at normal speed with sound. A scene change in the wasted state ends it too.
+TEST_F(TrackLevelLoad, TheLastChanceEndsOnTheFailScreen) {
+    while (gp->characters.size() > 1) {
+        DestroyImmediate(gp->characters.back().Get());
+        gp->characters.pop_back();
+    }
+    gp->resetRemainingCount = 0;
+    TrackLevelGlobalEvent::NotifyEventLose();
+    rt.Steps(60, 1.0 / 60);
+    auto* fail = gp->trackFailUIController.Get();
+    ASSERT_NE(fail, nullptr);
+    EXPECT_TRUE(fail->IsActive());
+    EXPECT_FALSE(gp->trackWastedUIController->IsActive());
+    rt.Steps(300, 1.0 / 60);
+    EXPECT_TRUE(fail->IsActive());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.2f);
+    Ref<TrackLevel> before = gp->trackLevelInstance;
+    fail->Replay();
+    rt.Steps(5, 1.0 / 60);
+    EXPECT_FALSE(before);
+    EXPECT_EQ(gp->characters.size(), 4u);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+    EXPECT_TRUE(AudioMaster::GetInstance().IsEnabled(AudioGroup::Music));
+
+    TrackLevelGlobalEvent::NotifyEventLose();
+    rt.Steps(60, 1.0 / 60);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.2f);
+    rt.runtime().LoadScene("Track");
+    rt.Step(1.0 / 60);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+    EXPECT_TRUE(AudioMaster::GetInstance().IsEnabled(AudioGroup::Music));
+    EXPECT_TRUE(AudioMaster::GetInstance().IsEnabled(AudioGroup::Effect));
+}

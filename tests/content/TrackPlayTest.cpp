@@ -125,9 +125,17 @@ TEST_P(TrackLevelPlay, AutomatedPlayerGetsInAndReachesTheFinish) {
     TrackGamePlay::gameMode = c.mode;
     (c.mode == BrontixMode::Track ? TrackGamePlay::trackLevelIndex : TrackGamePlay::rampLevelIndex) = c.index;
     int wins = 0;
-    auto token = TrackLevelGlobalEvent::OnWin.Add([&wins] { ++wins; });
+    bool controlAtWin = false;
+    TrackGamePlay* gpAtWin = nullptr;
+    // The car as it crossed the finish (the win camera's seconds may move it on).
+    auto token = TrackLevelGlobalEvent::OnWin.Add([&] {
+        ++wins;
+        if (gpAtWin)
+            if (auto* car = gpAtWin->currentCarController.Get()) controlAtWin = car->canControl;
+    });
     auto* gp = Start();
     ASSERT_NE(gp, nullptr);
+    gpAtWin = gp;
     std::vector<Vector3> starts;
     for (auto& car : gp->carControllers) starts.push_back(car ? car->transform().position() : Vector3(0.f));
 
@@ -175,7 +183,7 @@ TEST_P(TrackLevelPlay, AutomatedPlayerGetsInAndReachesTheFinish) {
     ASSERT_NE(interactor->currentCarInteractable.Get(), nullptr);
     EXPECT_NEAR(EntryWatch::DoorAngle(*interactor->currentCarInteractable), 0, 0.01f);  // shut behind it
     EXPECT_FALSE(car->isAI);
-    EXPECT_TRUE(car->canControl);
+    EXPECT_TRUE(controlAtWin);
     int racing = 0;
     for (size_t slot = 0; slot < gp->carControllers.size(); ++slot) {
         auto* rival = gp->carControllers[slot].Get();

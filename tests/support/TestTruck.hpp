@@ -21,7 +21,7 @@ inline SceneObject* TruckGround(float halfSize = 400) {
 
 // Built inactive; `extra` adds what the test needs (module wrappers, providers) before it wakes.
 inline TruckVehicle* MakeTruck(Vector3 position, const std::function<void(SceneObject&)>& extra = {},
-                               Quaternion rotation = Quaternion(1, 0, 0, 0)) {
+                               Quaternion rotation = Quaternion(1, 0, 0, 0), bool activate = true) {
     SceneObject* o = SceneObject::Create("Truck");
     o->SetActive(false);
     o->transform().SetPositionAndRotation(position, rotation);
@@ -50,7 +50,7 @@ inline TruckVehicle* MakeTruck(Vector3 position, const std::function<void(SceneO
         truck->wheels[size_t(i)] = c;
     }
     if (extra) extra(*o);
-    o->SetActive(true);
+    o->SetActive(activate);
     return truck;
 }
 

@@ -1,8 +1,10 @@
 #include "game/modes/free/FreeModeGameManager.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/ui/Graphic.hpp"
@@ -10,7 +12,15 @@
 #include "game/foundation/config/TrackCommonData.hpp"
 #include "game/foundation/events/TrackLevelGlobalEvent.hpp"
 #include "game/foundation/records/UserData.hpp"
+#include "engine/math/Quat.hpp"
+#include "engine/math/Random.hpp"
+#include "engine/vehicle/TruckVehicle.hpp"
+#include "game/foundation/util/ListExtension.hpp"
+#include "game/modes/free/Sensor.hpp"
+#include "game/modes/free/VehicleBotController.hpp"
 #include "game/services/analytics/AppEventTracker.hpp"
+#include "game/vehicle/truck/ModuleRotateVehicleCrash.hpp"
+#include "game/vehicle/truck/NewTruckController.hpp"
 
 namespace {
 std::string Format(const char* format, const std::string& value) {
@@ -161,4 +171,50 @@ void FreeModeGameManager::Win() {
 void FreeModeGameManager::Lose() {
     currentScore = int(TargetScore()) - 100;
     timeRemaining = 0;
+}
+
+void FreeModeGameManager::PlaceTrucks(FreeModeLevel& level, eng::SceneObject& truckTemplate, int selectedCars) {
+    eng::Transform* start = level.startCarPosition.Get();
+    eng::SceneObject* player = eng::Instantiate(truckTemplate, start ? start->position() : eng::Vector3(0.f),
+                                                start ? start->rotation() : eng::Quaternion(1, 0, 0, 0));
+    // The player's truck chases nobody.
+    if (auto* sensor = player->GetComponent<Sensor>()) sensor->SetEnabled(false);
+    player->SetActive(true);
+    currentCarController = player->GetComponent<NewTruckController>();
+
+    vehicleBotControllers.clear();
+    std::vector<eng::Ref<eng::Transform>> spawns;
+    for (auto& t : level.botTransform)
+        if (t) spawns.push_back(t);
+    ListExtension::Shuffle(spawns);
+    int n = std::min({level.botNumb, selectedCars, int(spawns.size())});
+    for (int i = 0; i < n; ++i) {
+        int pick = eng::Random::Range(0, int(spawns.size()));
+        eng::Transform* at = spawns[size_t(pick)].Get();
+        spawns.erase(spawns.begin() + pick);
+        eng::SceneObject* bot = eng::Instantiate(truckTemplate, at->position(),
+                                                 eng::Quat::Euler(0, eng::Random::Range(0.f, 360.f), 0));
+        bot->name = "Bot " + std::to_string(i + 1);
+        // A bot rights itself on its own throttle and tells the HUD nothing; it raises no scoring events.
+        if (auto* crash = bot->GetComponent<ModuleRotateVehicleWrapper>()) {
+            auto& m = crash->module;
+            m.so_TruckCrashChanel = m.so_TruckEndCrashChanel = m.so_TruckCrashCanNotRotateChanel = m.so_FlipChanel = nullptr;
+        }
+        if (auto* watch = bot->GetComponent<NewTruckController>()) eng::DestroyImmediate(watch);
+        if (auto* truck = bot->GetComponent<eng::TruckVehicle>()) truck->steerReturn = false;
+        auto* driver = bot->AddComponent<VehicleBotController>();
+        bot->SetActive(true);
+        driver->Init();
+        driver->target = currentCarController;
+        if (auto* sensor = driver->sensor.Get()) sensor->SetTarget(&player->transform());
+        vehicleBotControllers.emplace_back(driver);
+    }
+}
+
+void FreeModeGameManager::StartPlay() {
+    StartTimer();
+    if (auto* c = controllerUI.Get()) c->SetActive(true);
+    if (auto* p = playScreen.Get()) p->SetActive(true);
+    for (auto& b : vehicleBotControllers)
+        if (auto* bot = b.Get()) bot->StartEngine();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Event.hpp"
 #include "engine/core/Ref.hpp"
@@ -16,6 +17,9 @@ class Text;
 // Runs a Free arena: a countdown, and big air, high speed and dented obstacles scoring baseScore times
 // a combo that grows while they follow within timeCountCombo; in the last second the level is won when
 // the score has reached the target.
+class NewTruckController;
+class VehicleBotController;
+
 class FreeModeGameManager : public TruckArenaGameManager {
 public:
     static inline BrontixMode mode = BrontixMode::Track;
@@ -39,6 +43,8 @@ public:
     float timeRemaining = 0;
     bool isTimerRunning = false;
     eng::Ref<FreeModeLevel> trackLevelInstance;
+    eng::Ref<NewTruckController> currentCarController;
+    std::vector<eng::Ref<VehicleBotController>> vehicleBotControllers;
     eng::Vector3 originalScale{1.f};
     eng::Color originalColor = eng::Color::white;
 
@@ -49,6 +55,11 @@ public:
     // The level's target and time; the timer waits for StartTimer.
     void SetLevel(FreeModeLevel* level);
     void StartTimer();
+    // The player's truck at the level's start, and as many bot copies as the level, the selected cars
+    // and the spawn points allow, each upright on a spawn point with a random heading.
+    void PlaceTrucks(FreeModeLevel& level, eng::SceneObject& truckTemplate, int selectedCars);
+    // The banner has gone: the clock runs, the controls show and the bots set off.
+    void StartPlay();
     void OnAir();
     void OnHighSpeed();
     void HitTarget();

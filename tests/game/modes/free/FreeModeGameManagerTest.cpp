@@ -9,7 +9,15 @@
 #include "game/foundation/events/TrackLevelGlobalEvent.hpp"
 #include "game/foundation/records/UserData.hpp"
 #include "game/modes/free/FreeModeGameManager.hpp"
+#include "engine/math/Random.hpp"
+#include "engine/vehicle/TruckVehicle.hpp"
+#include "game/foundation/events/SO_EventChanel.hpp"
+#include "game/modes/free/Sensor.hpp"
+#include "game/modes/free/VehicleBotController.hpp"
+#include "game/vehicle/truck/ModuleRotateVehicleCrash.hpp"
+#include "game/vehicle/truck/NewTruckController.hpp"
 #include "tests/support/TestRuntime.hpp"
+#include "tests/support/TestTruck.hpp"
 
 using namespace eng;
 
@@ -160,6 +168,77 @@ TEST_F(FreeScoring, ReplayNextAndHomeLoadTheirScenes) {
     EXPECT_EQ(loads, 100);
     EXPECT_EQ(placement, "load_garage");
     FreeModeGameManager::freeLevelIndex = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FreeSpawn, BotsAreTheLeastOfTheLevelTheSelectedCarsAndTheSpawnPoints) {
+    struct Case {
+        int spawns, botNumb, selected, bots;
+    } cases[] = {{6, 5, 4, 4}, {3, 5, 5, 3}, {6, 2, 5, 2}};
+    for (auto c : cases) {
+        test::Runtime rt;
+        TrackLevelGlobalEvent::ResetStatics();
+        Random::InitState(3);
+        SO_EventChanel flip;
+        TruckVehicle* source = test::MakeTruck({0, 0, 0}, [&](SceneObject& o) {
+            o.AddComponent<NewTruckController>();
+            o.AddComponent<Sensor>();
+            o.AddComponent<ModuleRotateVehicleWrapper>()->module.so_FlipChanel = &flip;
+        }, Quaternion(1, 0, 0, 0), false);
+        test::TruckGround();
+        auto* level = SceneObject::Create("Arena")->AddComponent<FreeModeLevel>();
+        level->startCarPosition = &SceneObject::Create("Start")->transform();
+        level->startCarPosition->SetPosition({0, 1.2f, 0});
+        for (int i = 0; i < c.spawns; ++i) {
+            auto* t = &SceneObject::Create("Spawn")->transform();
+            t->SetPosition({20.f * float(i + 1), 1.2f, 30});
+            level->botTransform.emplace_back(t);
+        }
+        level->botNumb = c.botNumb;
+        auto* manager = SceneObject::Create("Manager")->AddComponent<FreeModeGameManager>();
+        manager->PlaceTrucks(*level, source->sceneObject(), c.selected);
+        ASSERT_EQ(manager->vehicleBotControllers.size(), size_t(c.bots)) << c.spawns << c.botNumb << c.selected;
+        ASSERT_TRUE(manager->currentCarController);
+        for (auto& b : manager->vehicleBotControllers) {
+            SceneObject& bot = b->sceneObject();
+            EXPECT_EQ(bot.GetComponent<NewTruckController>(), nullptr);
+            EXPECT_EQ(bot.GetComponent<ModuleRotateVehicleWrapper>()->module.so_FlipChanel, nullptr);
+            EXPECT_GT(bot.transform().up().y, 0.999f);  // upright, whatever its heading
+            EXPECT_FALSE(bot.GetComponent<TruckVehicle>()->steerReturn);
+            EXPECT_EQ(b->sensor->cacheTargetTrans.Get(), &manager->currentCarController->transform());
+            EXPECT_EQ(b->state(), VehicleBotController::States::Init);
+        }
+        manager->StartPlay();
+        EXPECT_TRUE(manager->isTimerRunning);
+        for (auto& b : manager->vehicleBotControllers) EXPECT_EQ(b->state(), VehicleBotController::States::Chase);
+        TrackLevelGlobalEvent::ResetStatics();
+    }
+}
+
+}  // namespace
+
+#include "game/modes/free/FreeModeUIController.hpp"
+
+namespace {
+
+TEST(FreeModeUI, FindsTheManagerAndRaisesItsCallbacks) {
+    test::Runtime rt;
+    auto* manager = SceneObject::Create("Manager")->AddComponent<FreeModeGameManager>();
+    auto* ui = SceneObject::Create("UI")->AddComponent<FreeModeUIController>();
+    int paused = 0, replayed = 0;
+    ui->Pause();  // nothing bound: nothing happens
+    ui->OnPause = [&] { ++paused; };
+    ui->OnReplay = [&] { ++replayed; };
+    rt.Step();
+    EXPECT_EQ(ui->manager.Get(), manager);
+    ui->Pause();
+    ui->Replay();
+    EXPECT_EQ(paused, 1);
+    EXPECT_EQ(replayed, 1);
+    TrackLevelGlobalEvent::ResetStatics();
 }
 
 }  // namespace
