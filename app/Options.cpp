@@ -33,6 +33,13 @@ AppOptions ParseOptions(int argc, char** argv) {
                 if (ec != std::errc() || p != v->data() + v->size() || n < 1) o.error = "--screenshot-every needs a number from 1";
                 else o.screenshotEvery = n;
             }
+        } else if (a == "--autoplay-levels") {
+            if (auto v = value(i, "--autoplay-levels")) {
+                int n = 0;
+                auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+                if (ec != std::errc() || p != v->data() + v->size() || n < 1) o.error = "--autoplay-levels needs a number from 1";
+                else o.autoplayLevels = n;
+            }
         } else if (a == "--mode") {
             if (auto v = value(i, "--mode")) {
                 if (*v != "Track" && *v != "Ramp") o.error = "--mode needs Track or Ramp";

@@ -15,6 +15,7 @@ struct AppOptions {
     int screenshotEvery = 0;
     std::string sdkProfile;
     bool autoplay = false;
+    int autoplayLevels = 1;  // --autoplay-levels K: the automated player plays K levels in a row
     // --stepped-clock: a window run whose frames are each 1/60 s of game time, so frame-numbered
     // inputs give the same drive on a slow machine as on a fast one.
     bool steppedClock = false;

@@ -52,7 +52,7 @@ void InstallStopHandlers() {
 
 const char* kUsage =
     "usage: brontix [--headless] [--frames N] [--data-dir DIR] [--scene NAME] [--screenshot FILE] [--screenshot-every K]\n"
-    "               [--sdk-profile FILE] [--autoplay] [--window WxH] [--mouse-hold X,Y,FROM,TO]\n"
+    "               [--sdk-profile FILE] [--autoplay] [--autoplay-levels K] [--window WxH] [--mouse-hold X,Y,FROM,TO]\n"
     "               [--key-hold KEY,FROM,TO]... [--stepped-clock] [--mode Track|Ramp] [--level N]\n";
 
 bool HasDisplay() {
@@ -245,6 +245,7 @@ int main(int argc, char** argv) {
         (TrackGamePlay::gameMode == BrontixMode::Ramp ? TrackGamePlay::rampLevelIndex : TrackGamePlay::trackLevelIndex) =
             options.level - 1;
     content::TrackAutoPlayer::enabled = options.autoplay;
+    content::TrackAutoPlayer::levels = options.autoplayLevels;
     if (status != 0) {
         // the reason is printed above
     } else if (!options.scene.empty()) {

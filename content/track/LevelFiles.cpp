@@ -115,16 +115,30 @@ bool ReadLayout(const json& j, LevelLayout& l, std::string& error) {
     return f.ok();
 }
 
-bool ReadTrigger(const json& j, size_t index, LevelTrigger& t, std::string& error) {
+bool ReadTrigger(const json& j, size_t index, const std::vector<TrackPiece>& pieces, LevelTrigger& t,
+                 std::string& error) {
     const std::string where = "triggers " + std::to_string(index) + ": ";
     if (!j.is_object()) return error = where + "is not an object", false;
     Fields f(j, where, error);
     using T = LevelTriggerKind;
     f.Choice("kind", t.kind,
              {{"boostPad", T::BoostPad}, {"slowdown", T::Slowdown}, {"gravityBlend", T::GravityBlend},
-              {"steerHelper", T::SteerHelper}},
+              {"steerHelper", T::SteerHelper}, {"spin", T::Spin}},
              true);
-    if (f.ok() && !j.contains("at")) return f.Fail("at", "is missing");
+    if (!f.ok()) return false;
+    if (t.kind == T::Spin) {
+        if (!j.contains("piece")) return f.Fail("piece", "is missing");
+        f.Whole("piece", t.piece, 0, static_cast<int>(pieces.size()) - 2);
+        if (f.ok() && pieces[size_t(t.piece)].kind != K::Jump) return f.Fail("piece", "is not a jump");
+        f.Choice("axis", t.axis, {{"pitch", LevelSpinAxis::Pitch}, {"yaw", LevelSpinAxis::Yaw}, {"roll", LevelSpinAxis::Roll}},
+                 true);
+        f.Flag("clockwise", t.clockwise);
+        f.Number("turns", t.turns, 0.5f, 5);
+        f.Number("timeBias", t.timeBias, -2, 2);
+        f.Flag("againstCollider", t.againstCollider);
+        return f.ok();
+    }
+    if (!j.contains("at")) return f.Fail("at", "is missing");
     f.Number("at", t.at, 0, 1e5f);
     f.Number("length", t.length, 1, 200);
     f.Number("maxSpeed", t.maxSpeed, 0, 400);
@@ -164,7 +178,7 @@ bool LevelDescriptionFromJson(const json& j, TrackLevelDescription& out, std::st
         if (pieces.pieces[i].kind == K::Finish)
             return error = "piece " + std::to_string(i) + ": the finish is added after the last piece", false;
     if (!ReadList(j, "triggers", d.triggers, error,
-                  [&](const json& t, size_t i, LevelTrigger& out) { return ReadTrigger(t, i, out, error); }))
+                  [&](const json& t, size_t i, LevelTrigger& out) { return ReadTrigger(t, i, pieces.pieces, out, error); }))
         return false;
 
     d.track.name = j["name"].get<std::string>();

@@ -9,7 +9,8 @@
 //    "triggers": [{"kind": "boostPad", "at": 120}, {"kind": "slowdown", "at": 300, "maxSpeed": 14}]}
 //
 // Trigger kinds: "boostPad" (length, maxSpeed in km/h), "slowdown" (length, maxSpeed in m/s, needed),
-// "gravityBlend" and "steerHelper" (length, active). Checkpoints, the finish, fall-out planes and
+// "gravityBlend" and "steerHelper" (length, active), "spin" (piece, axis "pitch" | "yaw" | "roll",
+// clockwise, turns, timeBias, againstCollider). Checkpoints, the finish, fall-out planes and
 // the slow-downs and helpers every curve, jump, loop, wall ride and spiral needs come with the pieces.
 //
 // "pieces" are read as in TrackBuilder.hpp; the start straight and the closing finish platform are
@@ -44,15 +45,25 @@ struct LevelLayout {
     float carBackOffset = 0;  // both
 };
 
-enum class LevelTriggerKind { BoostPad, Slowdown, GravityBlend, SteerHelper };
+enum class LevelTriggerKind { BoostPad, Slowdown, GravityBlend, SteerHelper, Spin };
+enum class LevelSpinAxis { Pitch, Yaw, Roll };
 
-// A level volume beyond those its pieces bring, `at` metres along the path.
+// A level volume beyond those its pieces bring: `at` metres along the path, or, for a spin, on the
+// lip of the jump `piece` (counted in the file's pieces from 0).
 struct LevelTrigger {
     LevelTriggerKind kind = LevelTriggerKind::BoostPad;
     float at = 0;
+    int piece = -1;
     float length = 6;    // along the road
     float maxSpeed = 0;  // slow-down: m/s at its far face; boost pad: a km/h cap (0 = none)
     bool active = true;  // gravity blending and steering helper: the switch while inside
+    // Spin: a flip (pitch), flat spin (yaw) or barrel roll, `turns` whole turns, landing square on the
+    // piece after the jump (on its surface's normal with againstCollider).
+    LevelSpinAxis axis = LevelSpinAxis::Pitch;
+    bool clockwise = true;
+    float turns = 1;
+    float timeBias = 0;
+    bool againstCollider = false;
 };
 
 // One level of a mode: its track (the start straight and the closing platform included), sky, start

@@ -7,6 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/math/Mathf.hpp"
 #include "engine/math/Random.hpp"
 #include "engine/math/Vector.hpp"
@@ -48,11 +49,25 @@ void TrackAutoPlayer::Update() {
     if (!gp) return;
     // The run ends on the result screen, or on the fail screen when every chance is used.
     if (auto* result = gp->trackCompleteUIController.Get(); result && result->IsActive() && !finished) {
+        if (!resultSeen_) {
+            resultSeen_ = true;
+            // The finger comes off the gas at the finish.
+            if (KVDUIController* hud = drivingHud_.Get(); hud && hud->isGasPressed) hud->PressGas(false);
+            ++levelsWon;
+            Log("Automated player reached the result screen (" + std::to_string(levelsWon) + " of " +
+                std::to_string(levels) + ")");
+        }
+        if (levelsWon < levels) {
+            // Once its buttons have come in.
+            if ((resultWait_ += static_cast<float>(Time::unscaledDeltaTime())) > 3.5f) Tap(result->sceneObject(), "NextLevelButton");
+            return;
+        }
         finished = true;
-        Log("Automated player reached the result screen");
         Application::Quit();
         return;
     }
+    resultSeen_ = false;
+    resultWait_ = 0;
     if (auto* fail = gp->trackFailUIController.Get(); fail && fail->IsActive()) {
         Log("Automated player ended on the fail screen");
         Application::Quit();

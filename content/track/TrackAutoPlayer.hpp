@@ -23,6 +23,8 @@ class TrackAutoPlayer : public eng::Behaviour {
 public:
     static inline bool enabled = false;   // the track scene brings in its automated player
     static inline bool finished = false;  // the automated run reached its end
+    static inline int levels = 1;         // levels to play in a row, taking "next level" between them
+    int levelsWon = 0;
     eng::Ref<TrackGamePlay> gamePlay;  // found in the scene when left unset
     eng::Ref<KVD_CarController> targetCar;
     bool enterPressed = false;
@@ -39,6 +41,8 @@ private:
     static void Tap(eng::SceneObject& screen, std::string_view button);
     eng::Ref<KVDUIController> drivingHud_;
     eng::EventToken winToken_ = 0, loseToken_ = 0;
+    bool resultSeen_ = false;
+    float resultWait_ = 0;
 };
 
 }  // namespace content

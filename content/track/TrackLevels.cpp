@@ -33,6 +33,9 @@
 #include "game/modes/StartLanding.hpp"
 #include "game/modes/TrackGamePlay.hpp"
 #include "game/modes/TrackLevel.hpp"
+#include "game/modes/stunts/SpinningController.hpp"
+#include "game/modes/stunts/SpinningDropPlane.hpp"
+#include "game/modes/stunts/SpinningTrigger.hpp"
 #include "game/modes/triggers/LandingPlatform.hpp"
 #include "game/modes/triggers/RampModeCompleteTrigger.hpp"
 
@@ -123,9 +126,50 @@ void BuildIntro(LevelIntro& intro, const BuiltTrack& track, const Transform& lay
     intro.FixZoomPosition(layout);
 }
 
+// Where piece `index` of the built track starts along the path.
+float PieceStart(const BuiltTrack& track, size_t index) {
+    float along = 0;
+    for (size_t i = 0; i < index && i < track.pieces.size(); ++i)
+        if (auto* path = track.pieces[i]->GetComponent<SplineComputer>()) along += path->CalculateLength();
+    return along;
+}
+
+// A spin jump: the settings, a volume on the kicker's lip that hands them to the cars flying off
+// it, and the drop plane over the landing, above its deck, so a car is square before its wheels touch.
+void PlaceSpinJump(Transform& root, const TrackLevelDescription& d, const LevelTrigger& t, const BuiltTrack& track) {
+    const size_t jump = size_t(t.piece) + 1, landing = jump + 1;  // the start straight comes first
+    if (landing >= track.pieces.size()) return;
+    const TrackPiece& kicker = d.track.pieces[jump];
+    const float lip = PieceStart(track, jump) + kicker.length;
+    const float down = PieceStart(track, landing);
+
+    auto* planeObject = SceneObject::Create("Spin Drop Plane", &root);
+    const TrackMarker at = MarkerAlong(track, down + 10, d.track.pieces[landing].width);
+    planeObject->transform().SetPositionAndRotation(at.position + at.rotation * Vector3(0, 1.2f, 0), at.rotation);
+    auto* plane = planeObject->AddComponent<SpinningDropPlane>();
+    plane->width = at.width + 8;
+    plane->height = 60;
+    if (t.againstCollider) plane->againstCollider = FirstCollider(*track.pieces[landing]);
+
+    auto* settings = SceneObject::Create("Spin Jump", &root)->AddComponent<SpinningController>();
+    settings->dropPlane = plane;
+    settings->spinType = t.axis == LevelSpinAxis::Pitch ? SpinType::Pitch
+                         : t.axis == LevelSpinAxis::Yaw ? SpinType::Yaw
+                                                        : SpinType::Roll;
+    settings->spinDirection = t.clockwise ? SpinDirection::Clockwise : SpinDirection::CounterClockwise;
+    settings->rotateTurnCount = t.turns;
+    settings->spinTimeBias = t.timeBias;
+    settings->rotateCurve = AnimationCurve::EaseInOut(0, 0, 1, 1);
+    settings->applySpringOnGrounded = true;
+
+    auto* volume = Volume("Spin Trigger", root, MarkerAlong(track, lip - 1, kicker.width), {kicker.width + 4, 6, 3}, 2);
+    volume->layer = GameLayers::IgnoreRaycast;
+    volume->AddComponent<SpinningTrigger>()->spinningController = settings;
+}
+
 // The level file's own volumes, on the road at their distance along the path.
-void PlaceLevelTriggers(Transform& root, const std::vector<LevelTrigger>& triggers, const BuiltTrack& track) {
-    for (const LevelTrigger& t : triggers) {
+void PlaceLevelTriggers(Transform& root, const TrackLevelDescription& d, const BuiltTrack& track) {
+    for (const LevelTrigger& t : d.triggers) {
         const TrackMarker at = MarkerAlong(track, t.at);
         switch (t.kind) {
         case LevelTriggerKind::BoostPad:
@@ -134,6 +178,7 @@ void PlaceLevelTriggers(Transform& root, const std::vector<LevelTrigger>& trigge
         case LevelTriggerKind::Slowdown: PlaceSlowdown(root, at, t.length, t.maxSpeed); break;
         case LevelTriggerKind::GravityBlend: PlaceGravityBlend(root, at, t.length, t.active); break;
         case LevelTriggerKind::SteerHelper: PlaceSteerHelper(root, at, t.length, t.active); break;
+        case LevelTriggerKind::Spin: PlaceSpinJump(root, d, t, track); break;
         }
     }
 }
@@ -266,7 +311,7 @@ TrackLevel* BuildTrackLevel(BrontixMode mode, const TrackLevelDescription& d, Sc
     else level->landingPlatform = PlaceLandingPlatform(root->transform(), track.finish);
     PlaceSlowdowns(root->transform(), d.track, track, mode);
     PlaceStuntVolumes(root->transform(), track, d.track, mode);
-    PlaceLevelTriggers(root->transform(), d.triggers, track);
+    PlaceLevelTriggers(root->transform(), d, track);
     if (!ramp) {
         Vector3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
         for (const FollowPoint& p : track.followPoints) lo = glm::min(lo, p.position), hi = glm::max(hi, p.position);

@@ -13,6 +13,8 @@
 #include "engine/render/Texture.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Slider.hpp"
+#include "game/foundation/ui/SimpleSlider.hpp"
+#include "game/foundation/ui/SimpleSliderPointer.hpp"
 #include "game/modes/SCRUIController.hpp"
 #include "game/modes/TrackIntroUIController.hpp"
 #include "game/modes/TrackPauseUIController.hpp"
@@ -165,6 +167,19 @@ TrackPlayUIController* BuildTrackPlayUI(int carSlots) {
     return ui;
 }
 
+namespace {
+Text* Label(const std::string& name, Transform& parent, Vector2 anchor, Vector2 at, Vector2 size, const std::string& text,
+            int fontSize) {
+    auto* t = Element(name, parent, anchor, at, size)->sceneObject().AddComponent<Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->color = Color::white;
+    t->raycastTarget = false;
+    return t;
+}
+}  // namespace
+
 TrackPauseUIController* BuildTrackPauseUI() {
     SceneObject* o = ScreenCanvas("TrackPauseUI", 30);
     auto* dim = Element("Dim", o->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -182,6 +197,32 @@ TrackPauseUIController* BuildTrackPauseUI() {
     auto* home = TextButton("HomeButton", o->transform(), {0.5f, 0.5f}, {0, -160}, {520, 130},
                             Color(0.2f, 0.2f, 0.25f, 0.95f), "HOME", 56);
     auto* ui = o->AddComponent<TrackPauseUIController>();
+    // Music and sound: a bar that fills with the volume, a knob to drag and the percentage.
+    auto volume = [&](const char* name, float y, Ref<SimpleSlider>& slider, Ref<Text>& text, Ref<Image>& fill) {
+        Label(std::string(name) + "Label", o->transform(), {0.5f, 0.5f}, {-560, y}, {300, 80}, name, 44);
+        auto* bar = Element(std::string(name) + "Slider", o->transform(), {0.5f, 0.5f}, {0, y}, {600, 36});
+        bar->sceneObject().AddComponent<Image>()->color = Color(1, 1, 1, 0.25f);
+        auto* filled = Element("Fill", bar->transform(), {0.5f, 0.5f}, {0, 0}, {600, 36})->sceneObject().AddComponent<Image>();
+        filled->color = Color(1, 0.85f, 0.1f, 1);
+        filled->type = Image::Type::Filled;
+        filled->fillMethod = Image::FillMethod::Horizontal;
+        filled->raycastTarget = false;
+        auto* knob = Element("Knob", bar->transform(), {0.5f, 0.5f}, {0, 0}, {70, 70});
+        knob->sceneObject().AddComponent<Image>()->color = Color::white;
+        auto* pointer = knob->sceneObject().AddComponent<SimpleSliderPointer>();
+        auto* s = bar->sceneObject().AddComponent<SimpleSlider>();
+        s->sliderRectTransform = bar;
+        s->pointerRectTransform = knob;
+        s->pointer = pointer;
+        slider = s;
+        fill = filled;
+        text = Label(std::string(name) + "Value", o->transform(), {0.5f, 0.5f}, {420, y}, {200, 80}, "100%", 44);
+    };
+    resume->GetComponent<RectTransform>()->SetAnchoredPosition({0, -120});
+    home->GetComponent<RectTransform>()->SetAnchoredPosition({0, -300});
+    title->GetComponent<RectTransform>()->SetAnchoredPosition({0, 330});
+    volume("MUSIC", 180, ui->musicSlider, ui->textMusicVolume, ui->filledImageMusicVolume);
+    volume("SOUND", 60, ui->soundSlider, ui->textSoundVolume, ui->filledImageSoundVolume);
     OnClick(resume, ui, &TrackPauseUIController::Continue);
     OnClick(home, ui, &TrackPauseUIController::BackHome);
     o->SetActive(false);

@@ -384,6 +384,7 @@ void TrackGamePlay::OnCheckPointActivated(CarVolumeCheckPoint& checkPoint, KVD_C
     if (&car != currentCarController.Get() || &checkPoint == currentCheckPoint.Get()) return;
     if (auto* current = currentCheckPoint.Get(); current && checkPoint.order < current->order) return;
     currentCheckPoint = &checkPoint;
+    if (auto* hud = playUIController.Get()) hud->ShowCheckPointNotification();
 }
 
 bool TrackGamePlay::GetCurrentCheckPoint(CarCheckPointPlace& place) const {

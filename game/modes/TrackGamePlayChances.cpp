@@ -19,6 +19,7 @@
 #include "game/foundation/config/TrackCommonData.hpp"
 #include "game/foundation/config/TrackDataManager.hpp"
 #include "game/foundation/events/TrackLevelGlobalEvent.hpp"
+#include "game/frontend/LoadingUIController.hpp"
 #include "game/modes/TrackGamePlay.hpp"
 #include "game/modes/TrackPlayUIController.hpp"
 #include "game/modes/triggers/CarVolumeCheckPoint.hpp"
@@ -250,9 +251,11 @@ void TrackGamePlay::NextCharacter() {
 
 void TrackGamePlay::LoadNextLevel() {
     Ref<TrackGamePlay> self(this);
-    AdsUtility::ShowInterstitial("next_track", [self] {
+    auto action = [self] {
         if (auto* gp = self.Get()) gp->NextLevelAction();
-    });
+    };
+    // The level changes while the loading screen is dark, behind its interstitial.
+    LoadingUIController::Instance()->PlayLoadingLevelTransition(action, "next_track", false);
 }
 
 void TrackGamePlay::NextLevelAction() {

@@ -18,7 +18,7 @@ using content::TrackPieceKind;
 const char* kGood = R"({"name": "Test 1",
   "sky": {"top": [0.1, 0.2, 0.3, 1], "horizon": [0.4, 0.5, 0.6], "ground": [0, 0, 0, 1], "sun": [10, 20, 0]},
   "layout": {"carPlaceRadius": 80},
-  "pieces": [{"kind": "straight", "length": 50, "width": 14}, {"kind": "jump", "gap": 12}],
+  "pieces": [{"kind": "straight", "length": 50, "width": 14}, {"kind": "jump", "gap": 12}, {"kind": "landing"}],
   "triggers": [{"kind": "boostPad", "at": 30}, {"kind": "slowdown", "at": 90, "maxSpeed": 14, "length": 10}]})";
 
 // A level reads whole: the start straight and the finish come around the file's pieces.
@@ -27,7 +27,7 @@ TEST(LevelFiles, AGoodLevelReadsWhole) {
     std::string error;
     ASSERT_TRUE(content::LevelDescriptionFromJson(nlohmann::json::parse(kGood), d, error)) << error;
     EXPECT_EQ(d.track.name, "Test 1");
-    ASSERT_EQ(d.track.pieces.size(), 4u);
+    ASSERT_EQ(d.track.pieces.size(), 5u);
     EXPECT_EQ(d.track.pieces.front().kind, TrackPieceKind::Straight);
     EXPECT_EQ(d.track.pieces[2].kind, TrackPieceKind::Jump);
     EXPECT_FLOAT_EQ(d.track.pieces[2].gap, 12);
@@ -83,6 +83,11 @@ const BadCase kBad[] = {
     {"trigger place negative", "/triggers/1/at", "-4", "triggers 1: \"at\""},
     {"slow-down without a speed", "/triggers/1/maxSpeed", nullptr, "triggers 1: \"maxSpeed\""},
     {"triggers not a list", "/triggers", "{}", "\"triggers\""},
+    {"a spin off a jump", "/triggers/0", R"({"kind": "spin", "piece": 0, "axis": "roll"})", "triggers 0: \"piece\" is not a jump"},
+    {"a spin without a piece", "/triggers/0", R"({"kind": "spin", "axis": "roll"})", "triggers 0: \"piece\""},
+    {"a spin on the last piece", "/triggers/0", R"({"kind": "spin", "piece": 2, "axis": "roll"})", "triggers 0: \"piece\" is out"},
+    {"a spin with no axis", "/triggers/0", R"({"kind": "spin", "piece": 1})", "triggers 0: \"axis\""},
+    {"a spin of an unknown axis", "/triggers/0", R"({"kind": "spin", "piece": 1, "axis": "twirl"})", "triggers 0: \"axis\""},
 };
 
 TEST(LevelFiles, ABadLevelNamesItsField) {

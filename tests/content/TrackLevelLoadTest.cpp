@@ -51,6 +51,8 @@
 #include "engine/render/Camera.hpp"
 #include "game/character/TPSConfig.hpp"
 #include "sdk/common/SdkJournal.hpp"
+#include "game/foundation/ui/SimpleSlider.hpp"
+#include "game/modes/TrackPauseUIController.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/render/Material.hpp"
 #include "game/foundation/audio/AudioMaster.hpp"
@@ -688,4 +690,43 @@ TEST_F(TrackLevelLoad, TheLastChanceEndsOnTheFailScreen) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
     EXPECT_TRUE(AudioMaster::GetInstance().IsEnabled(AudioGroup::Music));
     EXPECT_TRUE(AudioMaster::GetInstance().IsEnabled(AudioGroup::Effect));
+}
+
+// The pause screen's volumes: the slider's value as a whole percentage, the mixer group following.
+TEST_F(TrackLevelLoad, PauseSlidersSetTheVolumes) {
+    TrackPauseUIController* pause = gp->pauseUIController.Get();
+    ASSERT_NE(pause, nullptr);
+    gp->PauseGame();
+    rt.Step(1.0 / 60);
+    ASSERT_NE(pause->musicSlider.Get(), nullptr);
+    pause->musicSlider->SetNormalizedValue(0.999f);
+    EXPECT_EQ(pause->textMusicVolume->text, "99%");
+    EXPECT_FLOAT_EQ(pause->filledImageMusicVolume->fillAmount, 0.999f);
+    EXPECT_NEAR(AudioMaster::GetInstance().GetVolume(AudioGroup::Music), 0.999f, 1e-4f);
+    pause->OnSoundSliderUpdate(0.5f);
+    EXPECT_EQ(pause->textSoundVolume->text, "50%");
+    EXPECT_NEAR(AudioMaster::GetInstance().GetVolume(AudioGroup::Effect), 0.5f, 1e-4f);
+    pause->OnMusicSliderUpdate(1);
+    pause->OnSoundSliderUpdate(1);
+    gp->Continue();
+}
+
+// An accepted checkpoint shows the notice; one passed again, or an earlier one, does not.
+TEST_F(TrackLevelLoad, AcceptedCheckpointsShowTheNotice) {
+    gp->currentCarController = gp->carControllers[0];
+    std::vector<CarVolumeCheckPoint*> gates;
+    for (int k = 0; k < 3; ++k) {
+        gates.push_back(SceneObject::Create("Gate " + std::to_string(k))->AddComponent<CarVolumeCheckPoint>());
+        gates.back()->order = k;
+    }
+    gp->playUIController->Show();
+    auto* notice = &gp->playUIController->checkPointCanvasGroup->sceneObject();
+    int notices = 0;
+    for (int gate : {0, 2, 1, 2}) {
+        notice->SetActive(false);
+        gp->OnCheckPointActivated(*gates[size_t(gate)], *gp->carControllers[0]);
+        notices += notice->activeSelf();
+    }
+    EXPECT_EQ(notices, 2);
+    EXPECT_EQ(gp->currentCheckPoint.Get(), gates[2]);
 }

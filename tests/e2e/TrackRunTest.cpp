@@ -56,6 +56,22 @@ TEST_P(TrackAutoplay, ReachesTheFinish) {
         if (event.value("name", "") == "level_status") actions.push_back(event["params"]["action_name"]);
     }
     EXPECT_EQ(actions, (std::vector<std::string>{"_start", "_finish"}));
+    EXPECT_NE(log.find("Automated player reached the result screen (1 of 1)"), std::string::npos) << log;
+    std::filesystem::remove_all(dir);
+}
+
+// Two levels in a row: "next level" on the first result screen plays Track level 2 in the same run.
+TEST(TrackRun, PlaysLevelsInARowThroughNextLevel) {
+    auto dir = e2e::FreshDir("track-two-levels");
+    int rc = e2e::RunProgram("--headless --scene Track --level 1 --autoplay --autoplay-levels 2 --frames 14400 --data-dir '" +
+                                 (dir / "data").string() + "'",
+                             dir / "out.log");
+    std::string log = ReadAll(dir / "out.log");
+    EXPECT_EQ(rc, 0) << log;
+    for (const char* line : {"Track level 1 finished", "Track level 2 loaded", "Track level 2 finished",
+                             "Automated player reached the result screen (2 of 2)"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_EQ(e2e::RunProgram("--headless --scene Track --autoplay-levels 0", dir / "bad.log"), 2);
     std::filesystem::remove_all(dir);
 }
 
