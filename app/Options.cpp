@@ -80,7 +80,7 @@ AppOptions ParseOptions(int argc, char** argv) {
                     m.y < 0 || m.y > 1 || m.from < 0 || m.to <= m.from)
                     o.error = "--mouse-hold needs X,Y,FROM,TO";
                 else
-                    o.mouseHold = m;
+                    o.mouseHolds.push_back(m);
             }
         } else if (a == "--key-hold") {
             if (auto v = value(i, "--key-hold")) {

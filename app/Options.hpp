@@ -23,12 +23,13 @@ struct AppOptions {
     int level = 0;     // --level N, counted from 1; 0: not given
     int windowWidth = 960;  // --window WxH
     int windowHeight = 540;
-    // --mouse-hold X,Y,FROM,TO: the left button held at (X, Y) (fractions of the window, top left 0,0)
-    // from frame FROM to frame TO, as a player's finger on a button would.
+    // --mouse-hold X,Y,FROM,TO (repeatable): the left button held at (X, Y) (fractions of the window,
+    // top left 0,0) from frame FROM to frame TO, as a player's finger on a button would.
     struct MouseHold {
         float x = 0, y = 0;
         int from = -1, to = -1;
-    } mouseHold;
+    };
+    std::vector<MouseHold> mouseHolds;
     // --key-hold KEY,FROM,TO (repeatable): the key (a letter A-Z, or Space) held down from frame FROM to
     // frame TO.
     struct KeyHold {

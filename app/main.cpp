@@ -11,6 +11,7 @@
 #include "app/Options.hpp"
 #include "content/Boot.hpp"
 #include "content/Content.hpp"
+#include "content/frontend/HomeAutoPlayer.hpp"
 #include "content/track/TrackAutoPlayer.hpp"
 #include "content/track/TrackLevels.hpp"
 #include "engine/backend/Window.hpp"
@@ -52,7 +53,7 @@ void InstallStopHandlers() {
 
 const char* kUsage =
     "usage: brontix [--headless] [--frames N] [--data-dir DIR] [--scene NAME] [--screenshot FILE] [--screenshot-every K]\n"
-    "               [--sdk-profile FILE] [--autoplay] [--autoplay-levels K] [--window WxH] [--mouse-hold X,Y,FROM,TO]\n"
+    "               [--sdk-profile FILE] [--autoplay] [--autoplay-levels K] [--window WxH] [--mouse-hold X,Y,FROM,TO]...\n"
     "               [--key-hold KEY,FROM,TO]... [--stepped-clock] [--mode Track|Ramp] [--level N]\n";
 
 bool HasDisplay() {
@@ -131,8 +132,8 @@ bool RunWindowed(eng::Runtime& runtime, const AppOptions& options, eng::backend:
     KeyHolds keys(options.keyHolds);
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         keys.Frame(frame);
-        const auto& hold = options.mouseHold;
-        if (frame == hold.from || frame == hold.to) backend.InjectMouseButton(hold.x, hold.y, frame == hold.from);
+        for (const auto& hold : options.mouseHolds)
+            if (frame == hold.from || frame == hold.to) backend.InjectMouseButton(hold.x, hold.y, frame == hold.from);
         backend.BeginFrame();
         bool last = frame + 1 == options.frames;
         if (!shot && last) backend.CaptureScreenshot(options.screenshot);
@@ -257,6 +258,13 @@ int main(int argc, char** argv) {
         }
     } else {
         runtime.LoadScene(0);
+        if (options.autoplay) {
+            // The main road from home; the track scene's player hands over at the finish.
+            auto* player = eng::SceneObject::Create("HomeAutoPlayer");
+            player->AddComponent<content::HomeAutoPlayer>();
+            eng::DontDestroyOnLoad(player);
+            content::TrackAutoPlayer::stayAtEnd = true;
+        }
     }
 
     if (status == 0) {
@@ -275,6 +283,10 @@ int main(int argc, char** argv) {
         runtime.RaiseQuit();
         if (options.autoplay && options.scene == "Track" && !content::TrackAutoPlayer::finished) {
             eng::LogError("The automated run ended before the finish");
+            status = 1;
+        }
+        if (options.autoplay && options.scene.empty() && !content::HomeAutoPlayer::homeAgain) {
+            eng::LogError("The automated run ended before it was home again");
             status = 1;
         }
         // A record that did not reach the disk is a failed run, after the store's own error line.

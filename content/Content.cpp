@@ -2,12 +2,12 @@
 
 #include "content/AdsOverlayScene.hpp"
 #include "content/AdsStandInScene.hpp"
-#include "content/Boot.hpp"
 #include "content/FoundationContent.hpp"
 #include "content/ServicesContent.hpp"
 #include "content/characters/CharacterContent.hpp"
 #include "content/characters/WalkTestScene.hpp"
 #include "content/ViewTestScene.hpp"
+#include "content/frontend/HomeScene.hpp"
 #include "content/track/TrackPiecesScene.hpp"
 #include "content/track/TrackScene.hpp"
 #include "content/vehicle/DriveTestScene.hpp"
@@ -19,10 +19,7 @@
 namespace content {
 
 void RegisterScenes() {
-    eng::SceneManager::Register(0, "Garage", [](eng::Scene& scene) {
-        BuildBootServices();
-        BuildHomeStartup(scene);
-    });
+    RegisterHomeScene();
     RegisterViewTestScene();
     RegisterDriveTestScene();
     RegisterRaceTestScene();
@@ -37,6 +34,7 @@ void RegisterScenes() {
 void Install() {
     InstallFoundation();
     InstallCharacters();
+    InstallLoadingCanvas();
     // SDK callbacks and the ad package's delays need the dispatcher before the first scene.
     Mediora::MainThreadDispatcher::Initialization();
 }

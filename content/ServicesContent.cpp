@@ -1,6 +1,5 @@
 #include "content/ServicesContent.hpp"
 
-#include "content/ServicesStartup.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Templates.hpp"
@@ -60,7 +59,5 @@ void BuildServices(eng::Scene&) {
     auto* remote = SceneObject::Create("RemoteConfigControl")->AddComponent<RemoteConfigControl>();
     remote->overriderNetwork = builder;
 }
-
-void BuildHomeStartup(eng::Scene&) { SceneObject::Create("ServicesStartup")->AddComponent<ServicesStartup>(); }
 
 }  // namespace content

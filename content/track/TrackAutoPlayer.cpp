@@ -63,7 +63,7 @@ void TrackAutoPlayer::Update() {
             return;
         }
         finished = true;
-        Application::Quit();
+        if (!stayAtEnd) Application::Quit();
         return;
     }
     resultSeen_ = false;

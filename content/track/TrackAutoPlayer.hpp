@@ -23,6 +23,7 @@ class TrackAutoPlayer : public eng::Behaviour {
 public:
     static inline bool enabled = false;   // the track scene brings in its automated player
     static inline bool finished = false;  // the automated run reached its end
+    static inline bool stayAtEnd = false;  // the front end's player takes over at the finish instead of quitting
     static inline int levels = 1;         // levels to play in a row, taking "next level" between them
     int levelsWon = 0;
     eng::Ref<TrackGamePlay> gamePlay;  // found in the scene when left unset

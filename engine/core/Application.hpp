@@ -14,6 +14,9 @@ struct Application {
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);
     static bool isMobilePlatform() { return false; }
+    // The screen's sleep timeout in seconds; neverSleep keeps it on (a desktop window ignores it).
+    static constexpr int neverSleep = -1;
+    static inline int sleepTimeout = 0;
     static void OpenURL(const std::string& url);
     // False unless a device layer (the SDK stand-ins) answers it.
     static bool internetReachable();

@@ -27,8 +27,10 @@ void LoadingUIController::FindCanvas() {
     if (canvasGroup) return;
     // Made on first use, outside the home scene: the canvas comes from the content's template.
     if (eng::SceneObject* tpl = eng::Templates::Find(canvasTemplateName)) {
-        eng::SceneObject* canvas = eng::Instantiate(*tpl, &transform());
+        // A root of its own, as screen canvases are drawn; it lives as long as the controller.
+        eng::SceneObject* canvas = eng::Instantiate(*tpl);
         canvas->name = canvasTemplateName;
+        if (dontDestroyOnLoad) eng::DontDestroyOnLoad(canvas);
         canvasGroup = canvas->GetComponentInChildren<eng::CanvasGroup>(true);
         if (eng::Transform* logo = canvas->transform().Find("Logo")) logoImage = logo->sceneObject().GetComponent<eng::Image>();
         canvas->SetActive(false);
@@ -57,7 +59,7 @@ void LoadingUIController::Begin(float alpha, bool scene) {
         if (fadeOut_.IsActive()) fadeOut_.Kill(false);
         SetCanvasActive(true);
         if (routines_ == 1) group->alpha = alpha;
-    }
+        }
 }
 
 void LoadingUIController::FadeIn(float duration) {

@@ -1,4 +1,5 @@
 #include "game/modes/TrackGamePlay.hpp"
+#include "game/frontend/LoadingUIController.hpp"
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Resources.hpp"
@@ -476,17 +477,19 @@ void TrackGamePlay::ResetTrack() {
 void TrackGamePlay::Replay() {
     if (TrackLevelGlobalEvent::fail) ClearWastedEffect(true);
     eng::Ref<TrackGamePlay> self(this);
-    AdsUtility::ShowInterstitial("replay", [self] {
-        if (auto* gp = self.Get()) {
-            gp->ClearLevel();
-            gp->LoadLevel();
-        }
-    });
+    LoadingUIController::Instance()->PlayLoadingLevelTransition(
+        [self] {
+            if (auto* gp = self.Get()) {
+                gp->ClearLevel();
+                gp->LoadLevel();
+            }
+        },
+        "replay", false);
 }
 
 void TrackGamePlay::BackToHome() {
     ClearWastedEffect(true);
-    AdsUtility::ShowInterstitial("load_garage", [] { eng::SceneManager::LoadScene(SceneIndex::garageSceneIndex); });
+    LoadingUIController::Instance()->PlayLoadingSceneTransition(SceneIndex::garageSceneIndex, "load_garage");
 }
 
 void TrackGamePlay::PauseGame() {

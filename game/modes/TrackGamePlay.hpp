@@ -91,6 +91,7 @@ public:
     static inline int trackLevelIndex = 0;  // counted from 0; wraps into TrackDataManager's trackLevels
     static inline int rampLevelIndex = 0;   // likewise into rampLevels
     static inline int freeLevelIndex = 0;
+    static inline int raceLevelIndex = 0;
     static inline std::vector<std::string> danceAnimationStateNames = {
         "YmcaDance", "Victory", "SnakeHipHopDance", "ChickenDance", "Happy", "Excited", "Clapping", "Cheering"};
     static inline ITrackContent* content = nullptr;

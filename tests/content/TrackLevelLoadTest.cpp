@@ -267,7 +267,9 @@ TEST_F(TrackLevelLoad, ReplayLoadsTheLevelAgain) {
     rt.Steps(30, 1.0 / 60);
     const float before = gp->timeFromLastReplay;
     gp->Replay();
-    rt.Steps(3, 1.0 / 60);
+    rt.Steps(100, 1.0 / 60);  // the swap waits behind the loading screen until 1.8 s in
+    EXPECT_EQ(gp->trackLevelInstance.Get(), first.Get());
+    rt.Steps(20, 1.0 / 60);
     EXPECT_EQ(FindObjectsOfType<TrackLevel>().size(), 1u);
     ASSERT_NE(gp->trackLevelInstance.Get(), nullptr);
     EXPECT_EQ(first.Get(), nullptr);
@@ -310,7 +312,7 @@ TEST_F(TrackLevelLoad, PauseStopsTimeButNotTheMenus) {
     EXPECT_EQ(Time::timeScale(), 1.f);
     EXPECT_FALSE(Tween::globalIgnoreTimeScale());
     EXPECT_TRUE(AudioMaster::GetInstance().IsEnabled(AudioGroup::Effect));
-    rt.Step(1.0 / 60);
+    rt.Steps(40, 1.0 / 60);  // the loading screen's fade-in, then the load
     EXPECT_EQ(FindFirstObjectOfType<TrackGamePlay>(), nullptr);
 }
 
@@ -528,7 +530,7 @@ TEST_F(TrackLevelLoad, TheSeventhStartOfTheFirstDay) {
         UserData::current->tempData.startLevelCount = 5;
         for (int load = 0; load < 3; ++load) {
             gp->Replay();
-            rt.Steps(2, 1.0 / 60);
+            rt.Steps(150, 1.0 / 60);  // through the loading screen
         }
         EXPECT_EQ(UserData::current->tempData.startLevelCount, 8);
         EXPECT_EQ(FunnelEvents() - before, day == 1 ? 1u : 0u) << day;
@@ -676,7 +678,7 @@ TEST_F(TrackLevelLoad, TheLastChanceEndsOnTheFailScreen) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.2f);
     Ref<TrackLevel> before = gp->trackLevelInstance;
     fail->Replay();
-    rt.Steps(5, 1.0 / 60);
+    rt.Steps(130, 1.0 / 60);  // the level is swapped behind the loading screen
     EXPECT_FALSE(before);
     EXPECT_EQ(gp->characters.size(), 4u);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);

@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
@@ -15,6 +16,7 @@
 #include "engine/render/Mesh.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/render/RenderSettings.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/render/Texture.hpp"
@@ -534,6 +536,31 @@ void Renderer::DrawSurface(const CameraView& view, const Surface& s) {
         glUniform1f(p.Uniform("uBumpScale"), strength);
         SetVec4(p, "uBumpST", v.Vec(ids.bumpMapSt, Vector4(1, 1, 0, 0)));
         glUniform1f(p.Uniform("uAlbedoStrength"), v.Float(ids.albedoStrength, 1.f));
+    }
+    // The sea: waves while its "WAVE" keyword is on, lit from its "_LightDirection".
+    const bool water = name.starts_with("Water/Surface");
+    const bool waves = water && s.material->IsKeywordEnabled("WAVE");
+    glUniform1i(p.Uniform("uWave"), waves ? 1 : 0);
+    if (water) {
+        mode = 5;
+        static const int gAmp = Shader::PropertyToID("_GAmplitude"), gFreq = Shader::PropertyToID("_GFinalFrequency"),
+                         gSteep = Shader::PropertyToID("_GSteepness"), gSpeed = Shader::PropertyToID("_GFinalSpeed"),
+                         gAB = Shader::PropertyToID("_GDirectionAB"), gCD = Shader::PropertyToID("_GDirectionCD"),
+                         shallow = Shader::PropertyToID("_ShallowColor"),
+                         lightDir = Shader::PropertyToID("_LightDirection");
+        glUniform1f(p.Uniform("uTime"), static_cast<float>(std::fmod(Time::time(), 3600.0)));
+        SetVec4(p, "uGAmp", v.Vec(gAmp, Vector4(0.f)));
+        SetVec4(p, "uGFreq", v.Vec(gFreq, Vector4(0.f)));
+        SetVec4(p, "uGSteep", v.Vec(gSteep, Vector4(0.f)));
+        SetVec4(p, "uGSpeed", v.Vec(gSpeed, Vector4(0.f)));
+        SetVec4(p, "uGDirAB", v.Vec(gAB, Vector4(1, 0, 0, 1)));
+        SetVec4(p, "uGDirCD", v.Vec(gCD, Vector4(-1, 0, 0, -1)));
+        SetVec4(p, "uShallow", v.Vec(shallow, v.Vec(ids.color, Vector4(1.f))));
+        const Vector4 toLight = v.Vec(lightDir, Vector4(0, 1, 0, 0));
+        SetVec3(p, "uWaterLight", -Vector3(toLight));
+        const auto& sky = RenderSettings::Current().skybox;
+        const Vector4 horizon = sky ? sky->GetVector(ids.horizonColor) : Vector4(0.f);
+        SetVec3(p, "uSkyReflect", horizon == Vector4(0.f) ? Vector3(0.6f, 0.75f, 0.9f) : Vector3(horizon));
     }
     glUniform1i(p.Uniform("uMode"), mode);
     Vector4 base = mode == 3 ? v.Vec(ids.mainColor, Vector4(1.f)) : v.Vec(ids.color, Vector4(1.f));

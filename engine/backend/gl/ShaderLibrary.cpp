@@ -24,11 +24,38 @@ out vec2 vUV;
 out vec2 vMaskUV;
 out vec4 vColor;
 out float vDepth;
+// Water: four Gerstner waves (amplitude, frequency, steepness, speed per wave; directions AB, CD).
+uniform int uWave;
+uniform float uTime;
+uniform vec3 uCameraPos;
+uniform vec4 uGAmp;
+uniform vec4 uGFreq;
+uniform vec4 uGSteep;
+uniform vec4 uGSpeed;
+uniform vec4 uGDirAB;
+uniform vec4 uGDirCD;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
+    vec3 n = uNormalMat * aNormal;
+    if (uWave != 0) {
+        vec2 dirs[4] = vec2[4](uGDirAB.xy, uGDirAB.zw, uGDirCD.xy, uGDirCD.zw);
+        vec3 offset = vec3(0.0);
+        vec3 slope = vec3(0.0);
+        for (int i = 0; i < 4; ++i) {
+            vec2 d = normalize(dirs[i] + vec2(1e-5));
+            float phase = uGFreq[i] * dot(d, world.xz) + uGSpeed[i] * uTime;
+            float c = cos(phase), s = sin(phase);
+            offset += vec3(uGSteep[i] * uGAmp[i] * d.x * c, uGAmp[i] * s, uGSteep[i] * uGAmp[i] * d.y * c);
+            slope += vec3(d.x * uGFreq[i] * uGAmp[i] * c, 0.0, d.y * uGFreq[i] * uGAmp[i] * c);
+        }
+        // Fade the waves out far away, where the disc's rings are coarse.
+        float fade = clamp(1.0 - length(world.xz - uCameraPos.xz) / 2000.0, 0.0, 1.0);
+        world.xyz += offset * fade;
+        n = normalize(vec3(-slope.x * fade, 1.0, -slope.z * fade));
+    }
     vec4 view = uView * world;
     vWorldPos = world.xyz;
-    vNormal = uNormalMat * aNormal;
+    vNormal = n;
     vUV = aUV * uMainST.xy + uMainST.zw;
     vMaskUV = aUV * uMaskST.xy + uMaskST.zw;
     vColor = aColor;
@@ -75,6 +102,9 @@ uniform vec4 uBumpST;
 uniform float uAlbedoStrength;
 uniform int uTwoTone;
 uniform vec4 uMaskST;
+uniform vec4 uShallow;
+uniform vec3 uWaterLight;
+uniform vec3 uSkyReflect;
 out vec4 fragColor;
 
 // Bump without tangents: the tangent frame from screen-space derivatives.
@@ -114,6 +144,20 @@ void main() {
         base.rgb *= mix(vec3(1.0), tex.rgb, clamp(uAlbedoStrength, 0.0, 1.0));
     } else {
         base = uColor * tex;
+    }
+    if (uMode == 5) {
+        // Water: deep colour looking down, the sky's colour at grazing angles, the sun's glint.
+        vec3 n = normalize(vNormal);
+        vec3 v = normalize(uCameraPos - vWorldPos);
+        float facing = clamp(dot(n, v), 0.0, 1.0);
+        float fresnel = 0.04 + 0.96 * pow(1.0 - facing, 5.0);
+        vec3 water = mix(uShallow.rgb, uColor.rgb, facing);
+        vec3 l = -normalize(uWaterLight);
+        vec3 h = normalize(l + v);
+        float glint = pow(max(dot(n, h), 0.0), 180.0) * 1.5;
+        vec3 rgb = mix(water * (0.55 + 0.45 * max(dot(n, l), 0.0)), uSkyReflect, fresnel * 0.8) + uLightColor * glint;
+        fragColor = vec4(rgb, 1.0);
+        return;
     }
     base *= vColor;
     if (base.a < uCutoff) discard;
