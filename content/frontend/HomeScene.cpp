@@ -253,8 +253,11 @@ MapUIController* BuildMap(Transform& canvas) {
     map->titleLevel = &Label("TitleLevel", root->transform(), {0.5f, 1}, {0, -90}, {1200, 100}, "SELECT LEVEL", 64)->sceneObject();
     auto* viewport = Stretch("Viewport", root->transform());
     map->viewportRectTransform = viewport;
-    auto* content = Element("Content", viewport->transform(), {0, 0.5f}, {0, -40}, {1905, 600});
+    // The strips' content is pinned by its left edge: its x is the scroll.
+    auto* content = SceneObject::Create("Content", &viewport->transform())->AddComponent<RectTransform>();
+    content->SetAnchors({0, 0.5f}, {0, 0.5f});
     content->SetPivot({0, 0.5f});
+    content->SetSizeDelta({1905, 600});
     content->SetAnchoredPosition({0, -40});
     map->scrollContent = content;
     auto* modes = Stretch("Modes", content->transform());

@@ -1,5 +1,8 @@
 #include "content/track/TrackEndScreens.hpp"
 
+#include "content/track/TrackSceneUi.hpp"
+
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,30 +69,13 @@ public:
         Refresh();
     }
     void Refresh() {
-        if (auto* t = cashText.Get()) t->text = std::to_string(static_cast<int>(shownCash + 0.5f));
+        if (auto* t = cashText.Get()) t->text = std::to_string(std::max(static_cast<int>(shownCash + 0.5f), 0));
         if (auto* t = diamondText.Get()) t->text = std::to_string(UserData::current ? UserData::current->diamond : 0);
     }
 
 private:
     static int Cash() { return UserData::current ? UserData::current->cash : 0; }
 };
-
-SceneObject* ScreenCanvas(const char* name, int order) {
-    auto* o = SceneObject::Create(name);
-    auto* canvas = o->AddComponent<Canvas>();
-    canvas->referenceResolution = {1920, 1080};
-    canvas->matchWidthOrHeight = 0.5f;
-    canvas->sortingOrder = order;
-    return o;
-}
-
-template <class UI>
-void OnClick(Button* button, UI* ui, void (UI::*step)()) {
-    Ref<UI> self(ui);
-    button->onClick.Add([self, step] {
-        if (auto* u = self.Get()) (u->*step)();
-    });
-}
 
 Text* Label(const char* name, Transform& parent, Vector2 anchor, Vector2 at, Vector2 size, const std::string& text,
             int fontSize, Color color) {
@@ -140,7 +126,7 @@ TrackCompleteUIController* BuildTrackCompleteUI(TrackGamePlay& gamePlay) {
     auto* x3Button = TextButton("X3Button", root, {0.5f, 0.5f}, {0, -20}, {520, 140}, Color(0.85f, 0.5f, 0.05f, 0.95f),
                                 "x3 VIDEO", 60);
     Text* x3Text = Label("X3Amount", x3Button->transform(), {0.5f, 0}, {0, -40}, {400, 60}, "+0", 44, kGold);
-    auto* freeGem = TextButton("FreeGemButton", root, {1, 1}, {-230, -100}, {400, 120}, Color(0.15f, 0.45f, 0.8f, 0.95f),
+    auto* freeGem = TextButton("FreeGemButton", root, {1, 1}, {-230, -230}, {400, 120}, Color(0.15f, 0.45f, 0.8f, 0.95f),
                                "+40 <> FREE", 44);
     auto* home = TextButton("HomeButton", root, {0.5f, 0.5f}, {-560, -300}, {300, 130}, kGrey, "HOME", 52);
     auto* retry = TextButton("RetryButton", root, {0.5f, 0.5f}, {-190, -300}, {380, 130}, kGrey, "RETRY", 52);

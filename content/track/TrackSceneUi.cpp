@@ -24,26 +24,6 @@
 namespace content {
 using namespace eng;
 
-namespace {
-SceneObject* ScreenCanvas(const char* name, int order) {
-    auto* o = SceneObject::Create(name);
-    auto* canvas = o->AddComponent<Canvas>();
-    canvas->referenceResolution = {1920, 1080};
-    canvas->matchWidthOrHeight = 0.5f;
-    canvas->sortingOrder = order;
-    return o;
-}
-}  // namespace
-
-// A button that calls `step` on the screen while the screen lives.
-template <class UI>
-void OnClick(Button* button, UI* ui, void (UI::*step)()) {
-    Ref<UI> self(ui);
-    button->onClick.Add([self, step] {
-        if (auto* u = self.Get()) (u->*step)();
-    });
-}
-
 TrackIntroUIController* BuildTrackIntroUI() {
     SceneObject* o = ScreenCanvas("TrackIntroUI", 20);
     auto* button = TextButton("SkipButton", o->transform(), {1, 1}, {-170, -90}, {260, 110},

@@ -1,4 +1,9 @@
 #pragma once
+#include "engine/core/Ref.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Selectable.hpp"
+
 // The track scene's intro screen (its skip button) and its level fade.
 class SCRUIController;
 class TrackIntroUIController;
@@ -7,6 +12,25 @@ class TrackPlayUIController;
 class TrackTransitionUIController;
 
 namespace content {
+
+// A screen's canvas at 1920 x 1080, drawn in `order` among the screens.
+inline eng::SceneObject* ScreenCanvas(const char* name, int order) {
+    auto* o = eng::SceneObject::Create(name);
+    auto* canvas = o->AddComponent<eng::Canvas>();
+    canvas->referenceResolution = {1920, 1080};
+    canvas->matchWidthOrHeight = 0.5f;
+    canvas->sortingOrder = order;
+    return o;
+}
+
+// A button that calls `step` on the screen while the screen lives.
+template <class UI>
+void OnClick(eng::Button* button, UI* ui, void (UI::*step)()) {
+    eng::Ref<UI> self(ui);
+    button->onClick.Add([self, step] {
+        if (auto* u = self.Get()) (u->*step)();
+    });
+}
 
 // "TrackIntroUI": a "SKIP" button at the top right; hidden until an intro shows it.
 TrackIntroUIController* BuildTrackIntroUI();

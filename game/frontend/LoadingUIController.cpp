@@ -108,6 +108,7 @@ namespace {
 // Asks for the interstitial; the flag turns true when its close step has run (at once without an ad).
 std::shared_ptr<bool> AskInterstitial(const std::string& placement) {
     auto closed = std::make_shared<bool>(false);
+    eng::Log("Loading screen asks for an interstitial at \"" + placement + "\"");
     AdsUtility::ShowInterstitial(placement, [closed] { *closed = true; });
     return closed;
 }
@@ -131,6 +132,7 @@ Routine LoadingUIController::StartLoadingWithSceneTransition(float delay, int sc
             Mediora::MDRController::showAppOpen = true;
             co_await WaitSeconds(2);
             auto closed = std::make_shared<bool>(false);
+            eng::Log(std::string("Loading screen asks for an app-open ad at \"") + appOpenPlacement + "\"");
             Mediora::MDRController::ShowAppOpenAds([closed] { *closed = true; }, appOpenPlacement, false);
             co_await WaitUntil([flag = closed.get()] { return *flag; });
         }

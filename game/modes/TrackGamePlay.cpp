@@ -207,6 +207,7 @@ void TrackGamePlay::LoadLevel() {
     if (auto* hud = DrivingHud()) hud->Hide();
     if (auto* hud = WalkingHud()) hud->Hide();
     if (auto* ui = scrUIController.Get()) ui->Hide();
+    if (auto* bar = currencyBar.Get()) bar->SetActive(false);
     CameraHandleManager::SetRigOn(kvdCamera.Get(), false);
     CameraHandleManager::SetRigOn(tpsCamera.Get(), false);
 

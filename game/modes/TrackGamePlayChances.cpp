@@ -72,6 +72,8 @@ void TrackGamePlay::Respawn() {
     if (auto* hud = playUIController.Get()) {
         hud->Show();
         hud->SetResetRemainingCount(resetRemainingCount);
+        // The button comes back 2.5 s after the gas that releases the car.
+        if (currentCarController) hud->SetBackButtonEnabled(false);
     }
     if (auto* car = currentCarController.Get()) {
         car->isRespawnProgress = true;

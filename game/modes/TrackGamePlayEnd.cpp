@@ -108,9 +108,12 @@ Routine TrackGamePlay::WinCoroutine() {
     if (auto* hud = playUIController.Get()) hud->Hide();
     if (auto* hud = DrivingHud()) hud->Hide();
     TrackLevel* level = trackLevelInstance.Get();
-    Camera* view = camera ? camera.Get() : Camera::main();
-    CameraHandleManager::SetRigOn(kvdCamera.Get(), false);
-    CameraHandleManager::SetRigOn(tpsCamera.Get(), false);
+    // The camera that shows the scene now stops following and becomes the win camera.
+    Camera* view = Camera::main();
+    if (!view) view = camera.Get();
+    if (auto* rig = kvdCamera.Get()) rig->SetEnabled(false);
+    if (auto* rig = tpsCamera.Get()) rig->SetEnabled(false);
+    Ref<Camera> viewRef(view);
     Ref<Rigidbody> target;
     float lookTime = 2;
     if (IsTrackMode()) {
@@ -138,8 +141,7 @@ Routine TrackGamePlay::WinCoroutine() {
     }
     while (lookTime > 0) {
         lookTime -= static_cast<float>(Time::deltaTime());
-        view = camera ? camera.Get() : Camera::main();
-        if (auto* body = target.Get(); body && view) LookFrom(*view, body->transform().position());
+        if (auto* body = target.Get(); body && viewRef) LookFrom(*viewRef, body->transform().position());
         co_await NextFrame();
     }
     if (!IsTrackMode()) {

@@ -732,3 +732,100 @@ TEST_F(TrackLevelLoad, AcceptedCheckpointsShowTheNotice) {
     EXPECT_EQ(notices, 2);
     EXPECT_EQ(gp->currentCheckPoint.Get(), gates[2]);
 }
+
+// The next character: one character fewer, the resets back, checkpoints re-armed, every car at its
+// start slot and the used one back under its AI, no current car; the last chance goes to the next level.
+TEST_F(CarHandOver, NextChanceGivesTheNextCharacterAFreshStart) {
+    EnterFirstCar();
+    rt.Steps(180, 1.0 / 60);
+    gp->resetRemainingCount = 0;
+    gp->playUIController->SetResetRemainingCount(0);
+    auto* gate = SceneObject::Create("Gate")->AddComponent<CarVolumeCheckPoint>();
+    gp->OnCheckPointActivated(*gate, *car);
+    gp->NextChance();
+    EXPECT_EQ(gp->characters.size(), 3u);
+    EXPECT_EQ(gp->resetRemainingCount, 3);
+    EXPECT_EQ(gp->playUIController->textResetCount->text, "x3");
+    EXPECT_FALSE(gp->playUIController->backButton->activeSelf());  // until a car is entered
+    EXPECT_EQ(gp->currentCheckPoint.Get(), nullptr);
+    EXPECT_EQ(gp->currentCarController.Get(), nullptr);
+    EXPECT_TRUE(car->isAI);
+    EXPECT_EQ(gp->scrUIController->totalCount, 3);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+    for (int slot : {0, 1, 3, 4})
+        EXPECT_NEAR(Vec3::Distance(gp->carControllers[size_t(slot)]->transform().position(), gp->GetCarPosition(slot)), 0,
+                    1.f)
+            << slot;
+    // A reset without a car does nothing and blocks nothing.
+    gp->TryToReset();
+    EXPECT_FALSE(TrackLevelGlobalEvent::isReplayPressed);
+
+    // Down to the last character: no reset left is a no-op that leaves win and lose open.
+    while (gp->characters.size() > 1) {
+        DestroyImmediate(gp->characters.back().Get());
+        gp->characters.pop_back();
+    }
+    gp->currentCarController = gp->carControllers[1];
+    gp->resetRemainingCount = 0;
+    gp->TryToReset();
+    EXPECT_FALSE(TrackLevelGlobalEvent::isReplayPressed);
+    // The last chance's next character is the next level.
+    const int index = TrackGamePlay::trackLevelIndex;
+    gp->NextCharacter();
+    rt.Steps(60 * 3, 1.0 / 60);
+    EXPECT_EQ(TrackGamePlay::trackLevelIndex, index + 1);
+    EXPECT_EQ(gp->characters.size(), 4u);
+}
+
+// In Ramp mode the used car leaves the level with its enter-car volume.
+TEST_F(CarHandOver, RampNextChanceRemovesTheUsedCar) {
+    TrackGamePlay::gameMode = BrontixMode::Ramp;
+    for (int n = 0; n < 3; ++n) levels.rampLevels.push_back(FlatLevel(100 + n));
+    TrackGamePlay::rampLevelIndex = 0;
+    gp->LoadLevel();
+    EnterFirstCar();
+    Ref<KVD_CarController> used(car);
+    CharacterVolumeEnterCar* volume = gp->enterCarVolumes[0].Get();
+    gp->NextChance();
+    EXPECT_FALSE(used);
+    EXPECT_FALSE(volume->sceneObject().activeSelf());
+    EXPECT_EQ(gp->carControllers[0].Get(), nullptr);
+    EXPECT_EQ(gp->characters.size(), 3u);
+}
+
+// A reset with resets left: the car at the checkpoint plus its slot's offset along the checkpoint's
+// right, held until gas, one reset fewer, the reset button back 2.5 s after the gas.
+TEST_F(CarHandOver, ResetPutsTheCarAtTheCheckpointAndWaitsForGas) {
+    EnterFirstCar();
+    rt.Steps(180, 1.0 / 60);
+    auto* gate = SceneObject::Create("Gate")->AddComponent<CarVolumeCheckPoint>();
+    gate->transform().SetPosition({0, 0.6f, 60});
+    gp->OnCheckPointActivated(*gate, *car);
+    gp->resetRemainingCount = 2;
+    gp->TryToReset();
+    rt.Step(1.0 / 60);
+    EXPECT_FALSE(TrackLevelGlobalEvent::isReplayPressed);
+    EXPECT_EQ(gp->resetRemainingCount, 1);
+    EXPECT_EQ(gp->playUIController->textResetCount->text, "x1");
+    const Vector3 expected = gate->transform().position() + gate->transform().right() * gp->GetStartLatteralOffset(0);
+    EXPECT_NEAR(car->transform().position().x, expected.x, 0.05f);
+    EXPECT_NEAR(car->transform().position().z, expected.z, 0.5f);
+    EXPECT_TRUE(car->rigid->isKinematic());
+    rt.Steps(120, 1.0 / 60);
+    EXPECT_TRUE(car->rigid->isKinematic());  // waits for the gas
+    KVDUIController* driving = FindFirstObjectOfType<KVDUIController>(true);
+    driving->PressGas(true);
+    rt.Step(1.0 / 60);
+    EXPECT_FALSE(car->rigid->isKinematic());
+    EXPECT_FALSE(gp->playUIController->backButton->activeSelf());
+    rt.Steps(160, 1.0 / 60);
+    EXPECT_TRUE(gp->playUIController->backButton->activeSelf());
+    driving->PressGas(false);
+    // The last reset: the count and the button go, whatever is asked of the button.
+    gp->TryToReset();
+    rt.Step(1.0 / 60);
+    EXPECT_EQ(gp->resetRemainingCount, 0);
+    gp->playUIController->SetBackButtonEnabled(true);
+    EXPECT_FALSE(gp->playUIController->backButton->activeSelf());
+    EXPECT_FALSE(gp->playUIController->textResetCount->sceneObject().activeSelf());
+}

@@ -174,9 +174,11 @@ void MapUIController::AnimateIn(eng::RectTransform& rect, eng::CanvasGroup* grou
     }
     rect.transform().SetLocalScale(eng::Vector3(trackFrameScale));
     eng::Tween::Scale(rect.transform(), 1.f, trackFrameDuration).SetDelay(delay).SetEase(ease);
-    const eng::Vector2 home = rect.anchoredPosition();
-    rect.SetAnchoredPosition(home + trackFrameTranslation);
-    eng::Tween::AnchorPos(rect, home, trackFrameDuration).SetDelay(delay).SetEase(ease);
+    // The offset rides on the object's own position, so the layout's anchored place is never read
+    // back while the map is still being laid out.
+    const eng::Vector3 home = rect.transform().localPosition();
+    rect.transform().SetLocalPosition(home + eng::Vector3(trackFrameTranslation, 0));
+    eng::Tween::LocalMove(rect.transform(), home, trackFrameDuration).SetDelay(delay).SetEase(ease);
 }
 
 void MapUIController::SetState(State s, float delay) {

@@ -23,6 +23,10 @@ void ModeUIFrame::ShowLock(const std::string& text) {
 }
 
 void ModeUIFrame::Lock(int levelToUnlock) {
+    if (isComingSoon) {
+        ShowLock(comingSoonText);
+        return;
+    }
     std::string text = unlockConditionFormat;
     text.replace(text.find("{0}"), 3, std::to_string(levelToUnlock));
     ShowLock(text);
