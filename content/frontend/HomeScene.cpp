@@ -60,6 +60,7 @@ RectTransform* Stretch(const char* name, Transform& parent) {
     auto* rt = o->AddComponent<RectTransform>();
     rt->SetAnchors({0, 0}, {1, 1});
     rt->SetSizeDelta({0, 0});
+    rt->SetAnchoredPosition({0, 0});  // a new rectangle keeps its object's place, which is not the centre here
     return rt;
 }
 
@@ -144,7 +145,7 @@ HomeMenuUIController* BuildHomeMenu(Transform& canvas) {
     auto* root = Stretch("HomeMenu", canvas);
     auto* menu = root->sceneObject().AddComponent<HomeMenuUIController>();
     Label("Title", root->transform(), {0.5f, 1}, {0, -150}, {1200, 120}, "BRONTIX", 96);
-    OnClick(TextButton("PlayButton", root->transform(), {1, 0}, {-260, 140}, {380, 150}, kGreen, "PLAY", 64), menu,
+    OnClick(TextButton("PlayButton", root->transform(), {1, 0}, {-260, 250}, {380, 150}, kGreen, "PLAY", 64), menu,
             &HomeMenuUIController::PlayClicked);
     OnClick(TextButton("GarageButton", root->transform(), {0, 0}, {240, 140}, {340, 120}, kBlue, "GARAGE", 48), menu,
             &HomeMenuUIController::GarageClicked);
@@ -156,9 +157,9 @@ GarageUIController* BuildGarageScreen(Transform& canvas) {
     auto* root = Stretch("GarageUI", canvas);
     auto* garage = root->sceneObject().AddComponent<GarageUIController>();
     Label("Title", root->transform(), {0.5f, 1}, {0, -150}, {1200, 100}, "GARAGE", 72);
-    auto* play = TextButton("PlayButton", root->transform(), {1, 0}, {-260, 140}, {380, 150}, kGreen, "PLAY", 64);
+    auto* play = TextButton("PlayButton", root->transform(), {1, 0}, {-260, 250}, {380, 150}, kGreen, "PLAY", 64);
     OnClick(play, garage, &GarageUIController::PlayClicked);
-    auto* ready = TextButton("ReadyButton", root->transform(), {1, 0}, {-260, 140}, {380, 150}, kBlue, "READY", 64);
+    auto* ready = TextButton("ReadyButton", root->transform(), {1, 0}, {-260, 250}, {380, 150}, kBlue, "READY", 64);
     OnClick(ready, garage, &GarageUIController::BackClicked);
     OnClick(TextButton("BackButton", root->transform(), {0, 1}, {130, -130}, {180, 110}, kGrey, "BACK", 40), garage,
             &GarageUIController::BackClicked);

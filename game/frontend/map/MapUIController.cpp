@@ -174,11 +174,9 @@ void MapUIController::AnimateIn(eng::RectTransform& rect, eng::CanvasGroup* grou
     }
     rect.transform().SetLocalScale(eng::Vector3(trackFrameScale));
     eng::Tween::Scale(rect.transform(), 1.f, trackFrameDuration).SetDelay(delay).SetEase(ease);
-    // The offset rides on the object's own position, so the layout's anchored place is never read
-    // back while the map is still being laid out.
-    const eng::Vector3 home = rect.transform().localPosition();
-    rect.transform().SetLocalPosition(home + eng::Vector3(trackFrameTranslation, 0));
-    eng::Tween::LocalMove(rect.transform(), home, trackFrameDuration).SetDelay(delay).SetEase(ease);
+    const eng::Vector2 home = rect.anchoredPosition();
+    rect.SetAnchoredPosition(home + trackFrameTranslation);
+    eng::Tween::AnchorPos(rect, home, trackFrameDuration).SetDelay(delay).SetEase(ease);
 }
 
 void MapUIController::SetState(State s, float delay) {
@@ -194,6 +192,8 @@ void MapUIController::SetState(State s, float delay) {
     auto* content = scrollContent.Get();
     if (modes) {
         if (content) content->SetAnchoredPosition({0, 0});
+        // Sized before the tiles move in, so they tween to their places in the final layout.
+        if (content) content->SetSizeDelta({1905, content->sizeDelta().y});
         const int level = Counter(&UserData::levelTrack);
         const int thresholds[] = {0, RemoteConfigControl::trackLevelToUnlockGTMode,
                                   RemoteConfigControl::trackLevelToUnlockFreeMode,
@@ -209,12 +209,12 @@ void MapUIController::SetState(State s, float delay) {
             if (auto* rt = frame->rectTransform.Get()) AnimateIn(*rt, frame->canvasGroup.Get(), delay);
             frame->SetData(counters[i], totals[i]);
         }
-        if (content) content->SetSizeDelta({1905, content->sizeDelta().y});
         return;
     }
     Strip* strip = StripOf(s);
     if (!strip) return;
     if (content) content->SetAnchoredPosition(*strip->scrollPos);
+    if (content) content->SetSizeDelta({strip->contentSize->x, content->sizeDelta().y});
     const float contentX = content ? content->anchoredPosition().x : 0;
     for (auto& ref : *strip->tiles) {
         LevelUIFrame* tile = ref.Get();
@@ -224,7 +224,6 @@ void MapUIController::SetState(State s, float delay) {
         if (a + strip->tileSize->x + rt->sizeDelta().x > 0 && a < canvasSize.x)
             AnimateIn(*rt, tile->canvasGroup.Get(), delay);
     }
-    if (content) content->SetSizeDelta({strip->contentSize->x, content->sizeDelta().y});
 }
 
 void MapUIController::SelectMode(State s, const char* event) {
