@@ -5,8 +5,9 @@
 namespace Tarnel {
 namespace {
 eng::Routine Wait(float seconds, bool realtime) {
-    if (realtime) co_await eng::WaitRealtime(seconds);
-    else co_await eng::WaitSeconds(seconds);
+    // One await per routine: clang 14 crashes splitting one with an await in each branch.
+    if (realtime) return [](float s) -> eng::Routine { co_await eng::WaitRealtime(s); }(seconds);
+    return [](float s) -> eng::Routine { co_await eng::WaitSeconds(s); }(seconds);
 }
 
 eng::Routine DelayRoutine(float seconds, bool realtime, ExtensionMethods::Action action) {
