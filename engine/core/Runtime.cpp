@@ -242,6 +242,7 @@ SceneObject* Runtime::CreateObject(std::string name, Transform* parent) {
     if (parent) {
         o->transform_->parent_ = parent;
         parent->children_.push_back(o->transform_);
+        o->transform_->InvalidateWorld();
         o->scene_ = parent->sceneObject().scene_;
         o->activeInHierarchy_ = parent->sceneObject().activeInHierarchy_;
     } else {
@@ -514,6 +515,7 @@ void Runtime::DestroyNow(SceneObject& o) {
     if (p) std::erase(p->children_, o.transform_);
     else if (o.scene_) std::erase(o.scene_->roots, &o);
     o.transform_->parent_ = nullptr;
+    o.transform_->InvalidateWorld();
     FreeObject(o);
 }
 
@@ -574,6 +576,7 @@ SceneObject* Runtime::CloneHierarchy(const SceneObject& original, std::unordered
         if (child->sceneObject().destroyed_) continue;
         SceneObject* kid = CloneHierarchy(child->sceneObject(), map);
         kid->transform_->parent_ = o->transform_;
+        kid->transform_->InvalidateWorld();
         o->transform_->children_.push_back(kid->transform_);
     }
     return o;
@@ -607,6 +610,7 @@ SceneObject* Runtime::Instantiate(const SceneObject& original, Transform* parent
     copy->scene_ = nullptr;
     if (parent) {
         copy->transform_->parent_ = parent;
+        copy->transform_->InvalidateWorld();
         parent->children_.push_back(copy->transform_);
         SetScene(*copy, parent->sceneObject().scene_);
     } else {

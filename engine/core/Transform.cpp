@@ -18,13 +18,26 @@ Vector3 Transform::localEulerAngles() const { return Quat::EulerAngles(localRota
 void Transform::SetLocalEulerAngles(Vector3 euler) { SetLocalRotation(Quat::Euler(euler)); }
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!(cached_ & kPosition)) {
+        if (parent_) parent_->rotation();  // the parent holds a cache before this node does
+        worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+        cached_ |= kPosition;
+    }
+    return worldPosition_;
 }
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!(cached_ & kRotation)) {
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        cached_ |= kRotation;
+    }
+    return worldRotation_;
 }
 Vector3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (!(cached_ & kScale)) {
+        worldScale_ = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+        cached_ |= kScale;
+    }
+    return worldScale_;
 }
 void Transform::SetPosition(Vector3 p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
@@ -44,13 +57,16 @@ void Transform::SetForward(Vector3 f) { SetRotation(Quat::LookRotation(f, Vector
 void Transform::SetUp(Vector3 u) { SetRotation(Quat::FromToRotation(Vector3(0, 1, 0), u)); }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
+    if (cached_ & kMatrix) return worldMatrix_;
     // translate * rotate * scale written out: the same values without two full matrix products.
     Matrix4x4 local = glm::mat4_cast(localRotation_);
     local[0] *= localScale_.x;
     local[1] *= localScale_.y;
     local[2] *= localScale_.z;
     local[3] = glm::vec4(localPosition_, 1.f);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    cached_ |= kMatrix;
+    return worldMatrix_;
 }
 Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 

@@ -74,11 +74,24 @@ public:
 
     // Raised on every change of this transform's own pose; lets caches (physics) notice moves.
     uint64_t version() const { return version_; }
+    // Whether the world pose is held from an earlier read (a change here or above drops it).
+    bool worldPoseCached() const { return cached_ != 0; }
 
 private:
     friend class Runtime;
     friend class SceneObject;
-    void Touch() { ++version_; }
+    void Touch() {
+        ++version_;
+        InvalidateWorld();
+    }
+    // Forgets the cached world pose here and below. A node with a cache always has a parent with one,
+    // so the walk stops where nothing is cached.
+    void InvalidateWorld() {
+        if (cached_ == 0) return;
+        cached_ = 0;
+        for (Transform* c : children_) c->InvalidateWorld();
+    }
+    enum : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8 };
 
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
@@ -86,6 +99,12 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t version_ = 0;
+    // World pose, computed on the first read after a change here or above.
+    mutable uint8_t cached_ = 0;
+    mutable Vector3 worldPosition_{0.f};
+    mutable Quaternion worldRotation_{1, 0, 0, 0};
+    mutable Vector3 worldScale_{1.f};
+    mutable Matrix4x4 worldMatrix_{1.f};
 };
 
 }  // namespace eng

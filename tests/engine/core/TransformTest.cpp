@@ -35,6 +35,48 @@ TEST(TransformHierarchy, WorldPoseComposesParents) {
     ExpectNear(c->transform().localPosition(), {0, 2.5f, 0});
 }
 
+// World poses are kept between reads: a move drops the cache of the moved transform and of what is
+// below it, nothing else; a re-parented or newly made child reads its new place.
+TEST(TransformHierarchy, MovedParentUpdatesOnlyItsSubtree) {
+    test::Runtime rt;
+    auto* root = SceneObject::Create("root");
+    auto* p = SceneObject::Create("p", &root->transform());
+    auto* c = SceneObject::Create("c", &p->transform());
+    auto* g = SceneObject::Create("g", &c->transform());
+    auto* s = SceneObject::Create("s", &root->transform());
+    c->transform().SetLocalPosition({0, 0, 1});
+    g->transform().SetLocalPosition({1, 0, 0});
+    s->transform().SetLocalPosition({0, 3, 0});
+    for (auto* o : {root, p, c, g, s}) o->transform().localToWorldMatrix();
+    for (auto* o : {root, p, c, g, s}) EXPECT_TRUE(o->transform().worldPoseCached()) << o->name;
+
+    p->transform().SetPosition({10, 0, 0});
+    p->transform().SetRotation(Quat::Euler(0, 90, 0));
+    EXPECT_TRUE(root->transform().worldPoseCached());
+    EXPECT_TRUE(s->transform().worldPoseCached());
+    for (auto* o : {p, c, g}) EXPECT_FALSE(o->transform().worldPoseCached()) << o->name;
+    ExpectNear(g->transform().position(), {11, 0, -1});
+    ExpectNear(Vector3(g->transform().localToWorldMatrix()[3]), {11, 0, -1});
+    ExpectNear(g->transform().forward(), {1, 0, 0});
+    ExpectNear(s->transform().position(), {0, 3, 0});
+
+    // A scale on the middle reaches the grandchild's matrix and lossy scale.
+    c->transform().SetLocalScale({2, 2, 2});
+    EXPECT_FALSE(g->transform().worldPoseCached());
+    ExpectNear(g->transform().lossyScale(), {2, 2, 2});
+    ExpectNear(g->transform().position(), {11, 0, -2});
+
+    // Moved under the sibling (keeping the world pose), then that sibling moves.
+    g->transform().SetParent(&s->transform());
+    ExpectNear(g->transform().position(), {11, 0, -2});
+    s->transform().SetLocalPosition({0, 4, 0});
+    ExpectNear(g->transform().position(), {11, 1, -2});
+    auto* n = SceneObject::Create("n", &g->transform());
+    ExpectNear(n->transform().position(), {11, 1, -2});
+    auto* copy = Instantiate(*p, &s->transform(), false);
+    ExpectNear(copy->transform().position(), {10, 4, 0});
+}
+
 TEST(TransformHierarchy, FindChildAndSiblings) {
     test::Runtime rt;
     auto* a = SceneObject::Create("a");
