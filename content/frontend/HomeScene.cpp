@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/Boot.hpp"
 #include "content/FoundationContent.hpp"
 #include "content/ServicesContent.hpp"
 #include "content/UiElements.hpp"
@@ -313,9 +314,8 @@ ShopUIController* BuildShop(Transform& canvas) {
     return shop;
 }
 
-void BuildHome(Scene& scene) {
-    BuildFoundationGarage(scene);
-    BuildServices(scene);
+void BuildHome(Scene&) {
+    BuildBootServices();  // once per run: a second visit home adds nothing twice
 
     auto* home = SceneObject::Create("HomeSceneController")->AddComponent<HomeSceneController>();
     home->garageController = BuildGarageRoom(*home);
