@@ -14,6 +14,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Templates.hpp"
 #include "engine/math/Quat.hpp"
+#include "engine/physics/BoxCollider.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
@@ -105,6 +106,7 @@ GarageController* BuildGarageRoom(HomeSceneController& home) {
         auto m = std::make_shared<Material>("Standard");
         m->SetColor(color);
         o->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
+        o->AddComponent<BoxCollider>();  // the shown car stands on it
         return o;
     };
     solid("Floor", Color(0.22f, 0.23f, 0.26f, 1), {0, -0.05f, 0}, {14, 0.1f, 14});
