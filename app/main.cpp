@@ -3,12 +3,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <thread>
 
 #include "app/Options.hpp"
+#include "content/Boot.hpp"
 #include "content/Content.hpp"
 #include "content/frontend/HomeAutoPlayer.hpp"
 #include "content/track/TrackAutoPlayer.hpp"
@@ -16,6 +17,7 @@
 #include "engine/backend/Window.hpp"
 #include "engine/backend/WindowBackend.hpp"
 #include "engine/core/Application.hpp"
+#include "engine/core/DataFile.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Prefs.hpp"
 #include "engine/core/Runtime.hpp"
@@ -151,6 +153,18 @@ bool RunWindowed(eng::Runtime& runtime, const AppOptions& options, eng::backend:
     return shot;
 }
 
+// "2027-01-05T04:50:12Z brontix 0.1.0 --headless --scene Track"
+std::string RunHeader(int argc, char** argv) {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char date[32];
+    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    std::string line = std::string(date) + " brontix " + BRONTIX_VERSION;
+    for (int i = 1; i < argc; ++i) line += std::string(" ") + argv[i];
+    return line;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -196,12 +210,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Log lines also go to a file in the data folder.
-    std::ofstream logFile(runtime.dataDir() / "brontix.log", std::ios::app);
-    int sink = eng::log::AddSink([&logFile](eng::LogLevel, const std::string& text) {
-        logFile << text << '\n';
-        logFile.flush();
-    });
+    // Log lines also go to a capped file in the data folder; each run starts with when, what and how.
+    eng::CappedFile logFile(runtime.dataDir() / "brontix.log");
+    logFile.AppendLine(RunHeader(argc, argv));
+    int sink = eng::log::AddSink([&logFile](eng::LogLevel, const std::string& text) { logFile.AppendLine(text); });
 
     InstallStopHandlers();
     std::unique_ptr<eng::backend::WindowBackend> backend;
@@ -242,7 +254,7 @@ int main(int argc, char** argv) {
             eng::LogError("No scene named " + options.scene);
             status = 2;
         } else {
-            runtime.LoadScene(options.scene);
+            content::StartScene(runtime, options.scene);
         }
     } else {
         runtime.LoadScene(0);

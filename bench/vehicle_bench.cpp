@@ -86,11 +86,11 @@ void BM_CarFigures(benchmark::State& state) {
     std::vector<Figures> all;
     for (auto _ : state) {
         all.clear();
-        for (const auto& spec : content::CarSpecs()) all.push_back(Measure(spec.number));
+        for (const auto& spec : content::CarModels()) all.push_back(Measure(spec.number));
     }
     std::printf("\n%-7s %7s %8s %9s %9s %10s\n", "car", "mass", "torque", "0-100 s", "top km/h", "stop 100 m");
     for (size_t i = 0; i < all.size(); ++i) {
-        const auto& s = content::CarSpecs()[i];
+        const auto& s = content::CarModels()[i];
         std::printf("car_%-3d %7.0f %8.0f %9.2f %9.1f %10.1f   (maxspeed %.0f)\n", s.number, s.mass, s.engineTorque,
                     all[i].zeroTo100, all[i].topSpeed, all[i].stopping, s.maxspeed);
     }

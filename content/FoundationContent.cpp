@@ -177,8 +177,11 @@ void InstallFoundation() {
 }
 
 void BuildFoundationGarage(eng::Scene&) {
-    auto* saver = eng::SceneObject::Create("SerializeEventHandler")->AddComponent<SerializeEventHandler>();
-    saver->dontDestroyOnLoad = true;
+    // Kept across scene loads from its creation step on, also when built outside a scene build.
+    auto* object = eng::SceneObject::Create("SerializeEventHandler");
+    object->SetActive(false);
+    object->AddComponent<SerializeEventHandler>()->dontDestroyOnLoad = true;
+    object->SetActive(true);
     eng::SceneObject::Create("TargetFramerate")->AddComponent<TargetFramerate>();
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/Boot.hpp"
 #include "content/FoundationContent.hpp"
 #include "content/ServicesContent.hpp"
 #include "content/UiElements.hpp"
@@ -13,6 +14,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Templates.hpp"
 #include "engine/math/Quat.hpp"
+#include "engine/physics/BoxCollider.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
@@ -104,6 +106,7 @@ GarageController* BuildGarageRoom(HomeSceneController& home) {
         auto m = std::make_shared<Material>("Standard");
         m->SetColor(color);
         o->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
+        o->AddComponent<BoxCollider>();  // the shown car stands on it
         return o;
     };
     solid("Floor", Color(0.22f, 0.23f, 0.26f, 1), {0, -0.05f, 0}, {14, 0.1f, 14});
@@ -311,9 +314,8 @@ ShopUIController* BuildShop(Transform& canvas) {
     return shop;
 }
 
-void BuildHome(Scene& scene) {
-    BuildFoundationGarage(scene);
-    BuildServices(scene);
+void BuildHome(Scene&) {
+    BuildBootServices();  // once per run: a second visit home adds nothing twice
 
     auto* home = SceneObject::Create("HomeSceneController")->AddComponent<HomeSceneController>();
     home->garageController = BuildGarageRoom(*home);

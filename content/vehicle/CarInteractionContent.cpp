@@ -64,7 +64,7 @@ Transform* Point(const char* name, Transform& parent, Vector3 at, Quaternion rot
 
 }  // namespace
 
-void AddCarInteraction(SceneObject& car, const CarSpec& s) {
+void AddCarInteraction(SceneObject& car, const CarModel& s) {
     CarInteractable* interactable = nullptr;
     for (int i = 0; i < car.transform().childCount() && !interactable; ++i)
         interactable = car.transform().GetChild(i)->sceneObject().GetComponent<CarInteractable>();
@@ -112,7 +112,7 @@ void AddCarInteraction(SceneObject& car, const CarSpec& s) {
 SceneObject* BuildEnterCarVolumeTemplate() {
     // One size for every car: the largest one with 1.5 m to spare on each side.
     float width = 0, length = 0;
-    for (const CarSpec& s : CarSpecs()) width = std::max(width, s.width), length = std::max(length, s.length);
+    for (const CarModel& s : CarModels()) width = std::max(width, s.width), length = std::max(length, s.length);
     SceneObject* volume = Templates::Create(kEnterCarVolumeTemplate);
     volume->tag = "EnterCar";
     volume->layer = GameLayers::IgnoreRaycast;  // no car, camera or AI ray stops at it

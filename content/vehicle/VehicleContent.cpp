@@ -42,7 +42,7 @@ using namespace eng;
 namespace vm = vehiclemeshes;
 
 // Heavier cars get more torque; faster ones too, so every car reaches its top speed on the flat.
-const std::vector<CarSpec> kCars = {
+const std::vector<CarModel> kCars = {
     //  n  mass   torque maxspeed brake  length width height radius style hue
     {1, 1150, 3900, 175, 1800, 3.9f, 1.70f, 1.40f, 0.32f, 2, 0.00f},
     {2, 1250, 4400, 185, 1900, 4.2f, 1.75f, 1.38f, 0.33f, 0, 0.58f},
@@ -281,7 +281,7 @@ void BuildWheelTemplate(const WheelLook& look) {
 
 // --- cars ---
 
-void BuildBody(const CarSpec& s, Transform& body, CarVisualKeeper& keeper) {
+void BuildBody(const CarModel& s, Transform& body, CarVisualKeeper& keeper) {
     Color paint = Body(s.hue);
     auto bodyPaint = vm::Paint("Body", paint);
     auto glass = vm::Paint("Glass", Color(0.1f, 0.14f, 0.22f, 1));
@@ -342,7 +342,7 @@ void BuildBody(const CarSpec& s, Transform& body, CarVisualKeeper& keeper) {
 
 }  // namespace
 
-const std::vector<CarSpec>& CarSpecs() { return kCars; }
+const std::vector<CarModel>& CarModels() { return kCars; }
 
 void InstallVehicleParts() {
     GameLayers::Register();
@@ -354,10 +354,10 @@ void InstallVehicleParts() {
 }
 
 SceneObject* BuildCarTemplate(int number) {
-    const CarSpec* spec = &kCars[8];
+    const CarModel* spec = &kCars[8];
     for (const auto& s : kCars)
         if (s.number == number) spec = &s;
-    const CarSpec& s = *spec;
+    const CarModel& s = *spec;
     SceneObject* car = Templates::Create("car_" + std::to_string(number));
     auto* body = car->AddComponent<Rigidbody>();
     body->SetMass(s.mass);

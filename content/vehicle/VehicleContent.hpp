@@ -10,7 +10,7 @@ class KVD_CarController;
 namespace content {
 
 // What sets one car template apart; the garage's figures come from these.
-struct CarSpec {
+struct CarModel {
     int number = 1;         // car_<number>
     float mass = 1300;      // kg
     float engineTorque = 2000;
@@ -21,7 +21,7 @@ struct CarSpec {
     int style = 0;          // 0 saloon, 1 coupe, 2 hatchback, 3 pick-up
     float hue = 0;          // body colour
 };
-const std::vector<CarSpec>& CarSpecs();
+const std::vector<CarModel>& CarModels();
 
 // Physic materials, sounds, effect templates and wheel templates the cars need; before the cars.
 void InstallVehicleParts();

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/DataFile.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 
@@ -25,47 +26,6 @@ namespace {
 Prefs& Store() { return Runtime::Current().prefs(); }
 
 std::string Reason(int err) { return std::strerror(err); }
-
-// Writes `text` to a temporary file of this save's own beside `file`, syncs it and renames it over `file`.
-bool WriteFileAtomically(const fs::path& file, const std::string& text, std::string& why) {
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    std::string pattern = file.string() + ".tmp-XXXXXX";
-    int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-        why = Reason(errno);
-        return false;
-    }
-    ::fchmod(fd, 0644);
-    const char* p = text.data();
-    size_t left = text.size();
-    bool ok = true;
-    while (left > 0 && ok) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            why = Reason(errno);
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) why = Reason(errno), ok = false;
-    if (::close(fd) != 0 && ok) why = Reason(errno), ok = false;
-    if (ok && ::rename(pattern.c_str(), file.c_str()) != 0) why = Reason(errno), ok = false;
-    if (!ok) {
-        ::unlink(pattern.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
-}
 
 // One stored entry; empty when it cannot be taken back as it was written.
 std::optional<Prefs::Value> ReadEntry(const nlohmann::json& entry) {

@@ -768,6 +768,10 @@ void RegisterNamed(std::string name, Builder builder) {
 }
 bool Has(int buildIndex) { return Scenes().byIndex.count(buildIndex) > 0; }
 bool Has(const std::string& name) { return Scenes().named.count(name) > 0; }
+int BuildIndexOf(const std::string& name) {
+    auto it = Scenes().named.find(name);
+    return it == Scenes().named.end() ? -1 : it->second.buildIndex;
+}
 int sceneCountInBuildSettings() { return static_cast<int>(Scenes().byIndex.size()); }
 void LoadScene(int buildIndex) { Runtime::Current().LoadScene(buildIndex); }
 void LoadScene(const std::string& name) { Runtime::Current().LoadScene(name); }

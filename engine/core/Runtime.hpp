@@ -301,6 +301,8 @@ void Register(int buildIndex, std::string name, Builder builder);
 void RegisterNamed(std::string name, Builder builder);
 bool Has(int buildIndex);
 bool Has(const std::string& name);
+// The build index of a registered scene; -1 for a named-only scene or an unknown name.
+int BuildIndexOf(const std::string& name);
 int sceneCountInBuildSettings();
 void LoadScene(int buildIndex);
 void LoadScene(const std::string& name);

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace eng::net {
 namespace {
@@ -100,17 +101,55 @@ int HttpsRequest::RunningTransfers() { return running.load(); }
 struct HttpsRequest::State {
     std::atomic<bool> cancel{false};
     std::atomic<bool> done{false};
+    std::atomic<bool> finished{false};  // the thread has nothing left to do
     mutable std::mutex mutex;
     HttpsResponse response;
 };
+
+// The transfer threads, joined once they are done and all at exit, so none outlives the program's data.
+struct HttpsRequest::Workers {
+    std::mutex mutex;
+    std::vector<std::pair<std::thread, std::shared_ptr<State>>> threads;
+
+    ~Workers() { CancelAndJoin(); }
+    void CancelAndJoin() {
+        std::vector<std::pair<std::thread, std::shared_ptr<State>>> all;
+        {
+            std::lock_guard lock(mutex);
+            all.swap(threads);
+        }
+        for (auto& [thread, state] : all) state->cancel = true;
+        for (auto& [thread, state] : all) thread.join();
+    }
+    // Joins the threads whose transfer has ended; caller holds the lock.
+    void ReapDone() {
+        for (auto it = threads.begin(); it != threads.end();) {
+            if (!it->second->finished.load()) {
+                ++it;
+                continue;
+            }
+            it->first.join();
+            it = threads.erase(it);
+        }
+    }
+};
+
+HttpsRequest::Workers& HttpsRequest::workers() {
+    static Workers w;
+    return w;
+}
+
+void HttpsRequest::JoinAll() { workers().CancelAndJoin(); }
 
 HttpsRequest HttpsRequest::Start(HttpsOptions options) {
     HttpsRequest request;
     auto state = std::make_shared<State>();
     request.state_ = state;
-    // Detached: the worker holds the state, so nobody waits for it to end.
     ++running;
-    std::thread([state, options = std::move(options)] {
+    Workers& w = workers();
+    std::lock_guard lock(w.mutex);
+    w.ReapDone();
+    std::thread thread([state, options = std::move(options)] {
         HttpsResponse response = HttpsGet(options, &state->cancel);
         {
             std::lock_guard lock(state->mutex);
@@ -118,7 +157,9 @@ HttpsRequest HttpsRequest::Start(HttpsOptions options) {
             state->done = true;
         }
         --running;
-    }).detach();
+        state->finished = true;
+    });
+    w.threads.emplace_back(std::move(thread), std::move(state));
     return request;
 }
 

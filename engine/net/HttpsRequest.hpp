@@ -32,7 +32,8 @@ struct HttpsOptions {
 HttpsResponse HttpsGet(const HttpsOptions& options, const std::atomic<bool>* cancel = nullptr);
 
 // The same on a thread of its own. Nothing here blocks: polling, cancelling and dropping the request all
-// return at once; a transfer still running when the request is dropped is cancelled and ends by itself.
+// return at once; a transfer still running when the request is dropped is cancelled and ends by itself,
+// and its thread is joined by a later start or at exit.
 class HttpsRequest {
 public:
     HttpsRequest() = default;
@@ -51,9 +52,13 @@ public:
 
     // Transfers whose threads have not ended yet, dropped ones included.
     static int RunningTransfers();
+    // Cancels every transfer and waits for their threads; runs at exit by itself.
+    static void JoinAll();
 
 private:
     struct State;
+    struct Workers;
+    static Workers& workers();
     std::shared_ptr<State> state_;
 };
 

@@ -93,7 +93,9 @@ Action AdsUnit::TakeContinuation() {
 }
 
 void AdsUnit::CloseThroughController(Action continuation) {
-    if (auto* controller = MDRController::instance) controller->HideAds(std::move(continuation));
+    // A banner going away must not restart the interval or drop the shield of a full-screen ad opening.
+    auto* controller = fullScreen ? MDRController::instance : nullptr;
+    if (controller) controller->HideAds(std::move(continuation));
     else if (continuation) continuation();
 }
 

@@ -23,6 +23,8 @@ public:
     int loadingTime = 0;   // load requests, counted even when skipped
     int retryAttempt = 0;  // failures since the last success
     std::string position;  // placement of the current show
+    // Full-screen ads close through the controller (shield, interstitial interval); a banner does not.
+    bool fullScreen = true;
     Action callbackOnShowAds;
     Action rewardCallback;
 

@@ -24,6 +24,7 @@
 #include "game/services/analytics/AppEventTracker.hpp"
 #include "game/services/analytics/Tracker.hpp"
 #include "game/services/remote/RemoteConfigControl.hpp"
+#include "game/services/GameStartup.hpp"
 
 void HomeSceneController::ResetStatics() {
     userDataFirstLoaded = true;
@@ -66,7 +67,8 @@ void HomeSceneController::Start() {
         });
         playSceneLoaded = true;
     }
-    if (!loadRemoteConfigCachedData) {
+    // A run that opened with another scene has done these through GameStartup already.
+    if (!loadRemoteConfigCachedData && !GameStartup::loadRemoteConfigCachedData) {
         RemoteConfigControl::LoadCachedData();
         loadRemoteConfigCachedData = true;
     }
@@ -156,7 +158,7 @@ void HomeSceneController::OnBootSplashCompleted() {
 }
 
 void HomeSceneController::OnFirebaseReady() {
-    if (firebaseReadyInvoked) return;
+    if (firebaseReadyInvoked || GameStartup::firebaseReadyInvoked) return;
     firebaseReadyInvoked = true;
     if (auto* remote = RemoteConfigControl::Instance()) remote->Initialize();
     const UserData* user = UserData::current.get();

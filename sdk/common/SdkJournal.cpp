@@ -5,6 +5,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "engine/core/DataFile.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 
@@ -49,17 +50,11 @@ void SdkJournal::Append(std::string_view service, std::string_view call, const n
 
     std::lock_guard lock(mutex);
     auto folder = Folder();
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    std::ofstream out(folder / (std::string(service) + ".jsonl"), std::ios::app);
-    if (!out) {
+    if (!eng::CappedFile::AppendLineTo(folder / (std::string(service) + ".jsonl"), text)) {
         static bool warned = false;
         if (!warned) eng::LogError("SDK journal cannot write to " + folder.string());
         warned = true;
-        return;
     }
-    out << text << '\n';
-    out.flush();
 }
 
 std::vector<nlohmann::ordered_json> SdkJournal::Read(std::string_view service) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DataFile.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 
@@ -51,17 +52,9 @@ void JsonLinesCrashReporter::Append(const char* kind, const std::string& message
                   std::chrono::system_clock::now().time_since_epoch())
                   .count();
     nlohmann::json line = {{"time_ms", ms}, {"kind", kind}, {"message", message}};
-    std::lock_guard lock(mutex_);
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    std::ofstream out(file, std::ios::app);
-    if (!out) {
-        eng::LogError("Could not write the crash report file " + file.string());
-        return;
-    }
     // Replace bad UTF-8 rather than throw: a report must never take the game down.
-    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    out.flush();
+    if (!eng::CappedFile::AppendLineTo(file, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)))
+        eng::LogError("Could not write the crash report file " + file.string());
 }
 
 }  // namespace sdk::crash

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/core/DataFile.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Subsystem.hpp"
@@ -62,17 +63,9 @@ struct UmpState : eng::Subsystem {
                  : ch == "non_personalized" ? ConsentChoice::NonPersonalized : ConsentChoice::None;
     }
     void Save() {
-        std::error_code ec;
-        std::filesystem::create_directories(File().parent_path(), ec);
-        auto tmp = File();
-        tmp += ".tmp";
-        {
-            std::ofstream out(tmp, std::ios::trunc);
-            out << Json{{"status", StatusName(status)}, {"choice", ChoiceName(choice)}}.dump() << '\n';
-            out.flush();
-        }
-        std::filesystem::rename(tmp, File(), ec);
-        if (ec) eng::LogError("Consent store cannot be written: " + ec.message());
+        std::string why;
+        const std::string text = Json{{"status", StatusName(status)}, {"choice", ChoiceName(choice)}}.dump() + '\n';
+        if (!eng::WriteFileAtomically(File(), text, why)) eng::LogError("Consent store cannot be written: " + why);
     }
     void Finish(std::optional<FormError> error) {
         auto cb = std::move(pending);

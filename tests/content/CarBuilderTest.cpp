@@ -131,7 +131,7 @@ TEST(ContentCars, EveryCarPullsAwayFromRestAtFullGas) {
     ground->transform().SetPosition({0, -0.5f, 0});
     ground->AddComponent<BoxCollider>()->SetSize({600, 1, 600});
     std::vector<KVD_CarController*> cars;
-    for (const content::CarSpec& spec : content::CarSpecs()) {
+    for (const content::CarModel& spec : content::CarModels()) {
         const std::string id = "car_" + std::to_string(spec.number);
         SceneObject* source = Templates::Find(id);
         ASSERT_NE(source, nullptr) << id;

@@ -123,11 +123,6 @@ TEST_F(DriveTest, GoesRoundTheLoopAt60AndComesOutUpright) {
     const float entry = places.pieceStart[DriveTestLayout::Loop].position.y;
     float t = DriveUntil([&] {
         highest = std::max(highest, Position().y);
-        if (getenv("LOOPDBG") && rt.runtime().frameCount() % 6 == 0)
-            std::printf("y=%.1f up=(%.2f %.2f %.2f) g=%d%d follow=%d pi=%d spd=%.0f grav=(%.3f %.3f %.3f) steer=%.2f\n", Position().y,
-                        car->transform().up().x, car->transform().up().y, car->transform().up().z, car->isGrounded,
-                        car->isFullGrounded, car->isFollowingPath, car->pointIndex, car->speed, car->gravityTimeStep.x,
-                        car->gravityTimeStep.y, car->gravityTimeStep.z, car->_steerInput);
         return highest > entry + 20 && Position().y < entry + 1.5f && Along(after) > 5;
     }, 15, 1);
     std::printf("loop: %.1f s, top at %.1f m, out at %.1f km/h, up %.2f\n", t, highest, car->speed, car->transform().up().y);

@@ -62,11 +62,19 @@ TEST(SpinJumps, EachStandsInItsLevel) {
         ASSERT_NE(content::BuildTrackLevel(BrontixMode::Track, i, *root), nullptr);
         auto triggers = root->GetComponentsInChildren<SpinningTrigger>(true);
         auto planes = root->GetComponentsInChildren<SpinningDropPlane>(true);
-        ASSERT_EQ(triggers.size(), 1u) << i;
-        ASSERT_EQ(planes.size(), 1u) << i;
-        ASSERT_TRUE(triggers[0]->spinningController) << i;
-        EXPECT_EQ(triggers[0]->spinningController->dropPlane.Get(), planes[0]);
-        EXPECT_EQ(bool(planes[0]->againstCollider), d.triggers[0].againstCollider) << i;
+        size_t spins = 0, against = 0, onSurface = 0;
+        for (const auto& t : d.triggers) {
+            spins += t.kind == content::LevelTriggerKind::Spin;
+            against += t.kind == content::LevelTriggerKind::Spin && t.againstCollider;
+        }
+        ASSERT_EQ(triggers.size(), spins) << i;
+        ASSERT_EQ(planes.size(), spins) << i;
+        for (size_t k = 0; k < spins; ++k) {
+            ASSERT_TRUE(triggers[k]->spinningController) << i;
+            EXPECT_EQ(triggers[k]->spinningController->dropPlane.Get(), planes[k]) << i;
+            onSurface += bool(planes[k]->againstCollider);
+        }
+        EXPECT_EQ(onSurface, against) << i;
     }
 }
 

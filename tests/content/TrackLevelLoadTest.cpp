@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Boot.hpp"
 #include "content/Content.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -28,6 +29,8 @@
 #include "game/modes/StartLanding.hpp"
 #include "game/modes/TrackGamePlay.hpp"
 #include "game/modes/triggers/CarVolumeCheckPoint.hpp"
+#include "game/ads/MDRController.hpp"
+#include "game/services/GameStartup.hpp"
 #include "game/services/analytics/Tracker.hpp"
 #include "game/services/analytics/TrackerController.hpp"
 #include "game/vehicle/CarAIHandler.hpp"
@@ -105,11 +108,11 @@ struct TrackLevelLoad : ::testing::Test {
     void SetUp() override {
         content::RegisterScenes();
         content::Install();
-        Analytics::TrackerController::_instance = {};
-        UserData::current = std::make_unique<UserData>();
+        ResetStatics();
+        content::Boot();  // as a run that opens with the Track scene: the record is the stored one
+        ASSERT_TRUE(UserData::IsLoaded());
         UserData::current->levelTrack = 3;
         UserData::current->carData.selectedCarIds = {"car_9", "car_10", "nope", "car_11", "car_12"};
-        SceneObject::Create("Tracker")->AddComponent<Analytics::TrackerController>();
         ASSERT_TRUE(rt.StepUntil([] { return Analytics::Tracker::IsReady(); }, 2));
         for (int n = 0; n < 30; ++n) levels.trackLevels.push_back(FlatLevel(n));
         rt.Steps(60, 1.0 / 60);  // a second of menus before the level
@@ -125,10 +128,16 @@ struct TrackLevelLoad : ::testing::Test {
     void TearDown() override {
         TrackGamePlay::trackLevelIndex = TrackGamePlay::rampLevelIndex = 0;
         TrackGamePlay::gameMode = BrontixMode::Track;
-        RemoteConfigControl::tutorialMode = 0;
-        UserData::current.reset();
-        Analytics::TrackerController::_instance = {};
         TrackLevelGlobalEvent::ResetStatics();
+        ResetStatics();
+    }
+    static void ResetStatics() {
+        UserData::ResetStatics();
+        Analytics::TrackerController::_instance = {};
+        Analytics::Tracker::RemoveAllOnFirebaseReady();
+        RemoteConfigControl::ResetStatics();
+        GameStartup::ResetStatics();
+        Mediora::MDRController::ResetStatics();
     }
 };
 
@@ -210,17 +219,24 @@ TEST_F(TrackLevelLoad, PairsCarsWithSlotsAndReportsTheStart) {
     EXPECT_FLOAT_EQ(source->volume, gp->musicVolume);
 }
 
-// The finish reports the attempt's duration from the level's load, not from start-up, and only once.
-TEST_F(TrackLevelLoad, TheWinReportsTheDurationSinceTheLoad) {
+// A win or a loss reports the attempt's duration from the level's load, not from start-up, and only
+// once.
+void ExpectOneFinish(test::Runtime& rt, void (*finish)(), const char* result) {
     rt.Steps(120, 1.0 / 60);
-    TrackLevelGlobalEvent::NotifyEventWin();
-    TrackLevelGlobalEvent::NotifyEventWin();
+    finish();
+    finish();
     auto events = LevelStatus();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[1]["action_name"], "_finish");
-    EXPECT_EQ(events[1]["result"], "_win");
+    EXPECT_EQ(events[1]["result"], result);
     EXPECT_EQ(events[1]["level"], "3");
     EXPECT_NEAR(std::stof(events[1]["duration"].get<std::string>()), 2.0f, 0.05f);
+}
+TEST_F(TrackLevelLoad, TheWinReportsTheDurationSinceTheLoad) {
+    ExpectOneFinish(rt, TrackLevelGlobalEvent::NotifyEventWin, "_win");
+}
+TEST_F(TrackLevelLoad, TheLossReportsTheDurationSinceTheLoad) {
+    ExpectOneFinish(rt, TrackLevelGlobalEvent::NotifyEventLose, "_lose");
 }
 
 // The player's respawn point only moves forward along the track; other cars' gates change nothing.

@@ -30,7 +30,7 @@ struct ModeCase {
     const char* name;
     size_t atLeast;
 };
-const ModeCase kModes[] = {{BrontixMode::Track, "Track", 10}, {BrontixMode::Ramp, "Ramp", 5}};
+const ModeCase kModes[] = {{BrontixMode::Track, "Track", 25}, {BrontixMode::Ramp, "Ramp", 6}};
 
 // Every level builds whole: its start layout of the mode's kind with everyone standing on the start
 // platform, an intro that ends in a zoom point, its own sky and sun, a finish, fall-out planes, and

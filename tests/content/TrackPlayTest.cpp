@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Boot.hpp"
 #include "content/Content.hpp"
 #include "content/track/TrackAutoPlayer.hpp"
 #include "content/track/TrackLevels.hpp"
@@ -18,7 +19,12 @@
 #include "game/character/CarInteractor.hpp"
 #include "game/character/TPSController.hpp"
 #include "game/foundation/events/TrackLevelGlobalEvent.hpp"
+#include "game/ads/MDRController.hpp"
+#include "game/foundation/records/UserData.hpp"
 #include "game/modes/TrackGamePlay.hpp"
+#include "game/services/GameStartup.hpp"
+#include "game/services/analytics/Tracker.hpp"
+#include "game/services/remote/RemoteConfigControl.hpp"
 #include "game/vehicle/CarAIHandler.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
 #include "tests/support/TestRuntime.hpp"
@@ -41,7 +47,9 @@ std::vector<LevelCase> EveryLevel() {
 
 class TrackPlay : public ::testing::Test {
 protected:
+    void SetUp() override { ResetStatics(); }
     void TearDown() override {
+        ResetStatics();
         content::TrackAutoPlayer::enabled = false;
         TrackGamePlay::gameMode = BrontixMode::Track;
         TrackGamePlay::trackLevelIndex = TrackGamePlay::rampLevelIndex = 0;
@@ -52,6 +60,21 @@ protected:
     void Frame() {
         rt.clock().Set(static_cast<double>(++frame_) / 60.0);
         rt.runtime().Frame();
+    }
+    // The Track scene started as the program starts it, after the boot.
+    TrackGamePlay* Start() {
+        content::StartScene(rt.runtime(), "Track");
+        for (int i = 0; i < 10 * 60 && !FindFirstObjectOfType<TrackGamePlay>(); ++i) Frame();
+        Frame();
+        return FindFirstObjectOfType<TrackGamePlay>();
+    }
+    static void ResetStatics() {
+        UserData::ResetStatics();
+        Analytics::TrackerController::_instance = {};
+        Analytics::Tracker::RemoveAllOnFirebaseReady();
+        RemoteConfigControl::ResetStatics();
+        GameStartup::ResetStatics();
+        Mediora::MDRController::ResetStatics();
     }
     test::Runtime rt;
     long frame_ = 0;
@@ -110,9 +133,7 @@ TEST_P(TrackLevelPlay, AutomatedPlayerGetsInAndReachesTheFinish) {
         if (gpAtWin)
             if (auto* car = gpAtWin->currentCarController.Get()) controlAtWin = car->canControl;
     });
-    rt.runtime().LoadScene("Track");
-    Frame();
-    auto* gp = FindFirstObjectOfType<TrackGamePlay>();
+    auto* gp = Start();
     ASSERT_NE(gp, nullptr);
     gpAtWin = gp;
     std::vector<Vector3> starts;
@@ -181,9 +202,7 @@ TEST_P(TrackLevelPlay, AutomatedPlayerGetsInAndReachesTheFinish) {
 TEST_F(TrackPlay, TheIntroEndsAtTheFirstCharactersSelectView) {
     content::RegisterScenes();
     content::Install();
-    rt.runtime().LoadScene("Track");
-    Frame();
-    auto* gp = FindFirstObjectOfType<TrackGamePlay>();
+    auto* gp = Start();
     ASSERT_NE(gp, nullptr);
     ASSERT_EQ(gp->characters.size(), 4u);
     Vector3 position;

@@ -100,3 +100,34 @@ TEST(HeadlessRun, AFailedFinalSaveEndsWithAFailure) {
     EXPECT_NE(out.find("was not saved on quit", saveError), std::string::npos) << out;
     std::filesystem::remove_all(dir);
 }
+
+// Files in the data folder stop growing: a log and a journal already at their cap move aside as
+// "<name>.1" when the run writes on, and the new log starts with the date, version and flags.
+TEST(HeadlessRun, DataFolderFilesAreCapped) {
+    auto dir = e2e::FreshDir("capped");
+    auto data = dir / "data";
+    const std::uintmax_t cap = 4u << 20;
+    std::filesystem::create_directories(data / "sdk");
+    for (auto file : {data / "brontix.log", data / "sdk" / "analytics.jsonl"}) {
+        std::ofstream out(file);
+        const std::string line(1023, 'o');
+        for (std::uintmax_t written = 0; written + 1024 <= cap; written += 1024) out << line << '\n';
+    }
+    const std::string flags = "--headless --frames 120 --data-dir '" + data.string() + "'";
+    ASSERT_EQ(e2e::RunProgram(flags, dir / "out.log"), 0);
+    for (auto file : {data / "brontix.log", data / "sdk" / "analytics.jsonl"}) {
+        SCOPED_TRACE(file.string());
+        auto previous = file;
+        previous += ".1";
+        EXPECT_LE(std::filesystem::file_size(file), cap);
+        EXPECT_LT(std::filesystem::file_size(file), 1u << 20);  // started afresh
+        EXPECT_LE(std::filesystem::file_size(previous), cap);
+    }
+    std::ifstream log(data / "brontix.log");
+    std::string first;
+    std::getline(log, first);
+    EXPECT_NE(first.find(" brontix "), std::string::npos) << first;
+    EXPECT_NE(first.find("--headless --frames 120 --data-dir"), std::string::npos) << first;
+    EXPECT_EQ(first.substr(0, 2), "20") << first;  // the date comes first
+    std::filesystem::remove_all(dir);
+}

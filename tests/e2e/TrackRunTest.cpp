@@ -4,6 +4,8 @@
 #include <sstream>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "content/track/TrackLevels.hpp"
 #include "tests/e2e/ProgramRun.hpp"
 
@@ -39,6 +41,21 @@ TEST_P(TrackAutoplay, ReachesTheFinish) {
     EXPECT_NE(log.find("Character TPS_Spider chosen"), std::string::npos) << log;
     EXPECT_NE(log.find("Character entered"), std::string::npos) << log;
     EXPECT_NE(log.find(prefix + " finished"), std::string::npos) << log;
+
+    // The boot ran before the level: the record was loaded, counted and saved, and the services heard
+    // of the start and the finish.
+    auto store = nlohmann::json::parse(ReadAll(dir / "data" / "prefs.json"), nullptr, false);
+    ASSERT_TRUE(store.contains("user_data")) << store.dump();
+    auto record = nlohmann::json::parse(store["user_data"]["value"].get<std::string>(), nullptr, false);
+    EXPECT_EQ(record["session"], 1);
+    EXPECT_EQ(record["tempData"]["startLevelCount"], 1);
+    std::vector<std::string> actions;
+    std::ifstream journal(dir / "data" / "sdk" / "analytics.jsonl");
+    for (std::string line; std::getline(journal, line);) {
+        auto event = nlohmann::json::parse(line, nullptr, false);
+        if (event.value("name", "") == "level_status") actions.push_back(event["params"]["action_name"]);
+    }
+    EXPECT_EQ(actions, (std::vector<std::string>{"_start", "_finish"}));
     EXPECT_NE(log.find("Automated player reached the result screen (1 of 1)"), std::string::npos) << log;
     std::filesystem::remove_all(dir);
 }

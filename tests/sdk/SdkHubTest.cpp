@@ -59,7 +59,9 @@ TEST(SdkHub, RecordsAreJsonLinesInTheDataFolderWithoutIds) {
     EXPECT_EQ(lines[0]["thread"], "main");
     EXPECT_EQ(lines[1]["thread"], "max");
     EXPECT_EQ(lines[0].dump().find("secret-unit"), std::string::npos);
-    EXPECT_EQ(sdk::common::IdTag("secret-unit"), sdk::common::IdTag("secret-unit"));
+    // The tag stands for the id the same way every time, and for no other id.
+    EXPECT_EQ(lines[0]["unit"], sdk::common::IdTag("secret-unit"));
+    EXPECT_NE(sdk::common::IdTag("secret-unit"), sdk::common::IdTag("other-unit"));
 }
 
 TEST(SdkHub, TheProfilesDeviceAnswersReachability) {

@@ -169,13 +169,13 @@ void main() {
         vec3 l = -uLightDir;
         float diffuse = max(dot(n, l), 0.0);
         vec3 lit = Ambient(n) + uLightColor * diffuse;
-        vec3 spec = vec3(0.0);
+        vec3 specular = vec3(0.0);
         if (uShininess > 0.0 && diffuse > 0.0) {
             vec3 v = normalize(uCameraPos - vWorldPos);
             vec3 h = normalize(l + v);
-            spec = uSpecColor * uLightColor * pow(max(dot(n, h), 0.0), uShininess * 128.0);
+            specular = uSpecColor * uLightColor * pow(max(dot(n, h), 0.0), uShininess * 128.0);
         }
-        rgb = rgb * lit + spec;
+        rgb = rgb * lit + specular;
     }
     if (uFogMode != 0) {
         float d = abs(vDepth);

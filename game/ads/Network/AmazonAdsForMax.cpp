@@ -1,7 +1,9 @@
 #include "game/ads/Network/AmazonAdsForMax.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Log.hpp"
 #include "game/ads/MainThreadDispatcher.hpp"
@@ -26,11 +28,6 @@ AdsStatus AmazonAdsForMax::rewardStatus = AdsStatus::NONE;
 AdsStatus AmazonAdsForMax::bannerStatus = AdsStatus::NONE;
 bool AmazonAdsForMax::canLogFirebase = false;
 
-void AmazonAdsForMax::ResetStatics() {
-    needLoadInterstitialAmazonAds = needLoadRewardAmazonAds = needLoadBannerAmazonAds = true;
-    interstitialStatus = rewardStatus = bannerStatus = AdsStatus::NONE;
-    canLogFirebase = false;
-}
 
 void AmazonAdsForMax::Initialization() {
     try {
@@ -61,11 +58,32 @@ void Report(const char* eventName, bool success, const sdk::amazon::AdError* err
                     Parameter("response_json", error->GetAdError().dump()), Parameter("response", error->ToString())});
 }
 
+AdsStatus& StatusOf(Kind kind) {
+    return kind == Kind::Interstitial ? AmazonAdsForMax::interstitialStatus
+           : kind == Kind::Reward     ? AmazonAdsForMax::rewardStatus
+                                      : AmazonAdsForMax::bannerStatus;
+}
+bool& NeedLoadOf(Kind kind) {
+    return kind == Kind::Interstitial ? AmazonAdsForMax::needLoadInterstitialAmazonAds
+           : kind == Kind::Reward     ? AmazonAdsForMax::needLoadRewardAmazonAds
+                                      : AmazonAdsForMax::needLoadBannerAmazonAds;
+}
+
+// The requests out with Amazon; main thread only.
+std::vector<std::shared_ptr<sdk::amazon::APSAdRequest>>& Pending() {
+    static std::vector<std::shared_ptr<sdk::amazon::APSAdRequest>> pending;
+    return pending;
+}
+bool TakePending(const std::shared_ptr<sdk::amazon::APSAdRequest>& request) {
+    auto& pending = Pending();
+    auto it = std::find(pending.begin(), pending.end(), request);
+    if (it == pending.end()) return false;
+    pending.erase(it);
+    return true;
+}
+
 void Request(Kind kind, AmazonAdsForMax::Callback callback) {
-    AdsStatus& status = kind == Kind::Interstitial ? AmazonAdsForMax::interstitialStatus
-                        : kind == Kind::Reward     ? AmazonAdsForMax::rewardStatus
-                                                   : AmazonAdsForMax::bannerStatus;
-    status = AdsStatus::LOADING;
+    StatusOf(kind) = AdsStatus::LOADING;
     std::shared_ptr<sdk::amazon::APSAdRequest> request;
     if (kind == Kind::Banner) {
         bool tablet = sdk::max::MaxSdkUtils::IsTablet();
@@ -80,34 +98,52 @@ void Request(Kind kind, AmazonAdsForMax::Callback callback) {
                             : kind == Kind::Banner     ? "request_amazon_banner"
                                                        : nullptr;
     // Amazon answers on its own thread; everything else happens on the main thread. The request is
-    // kept alive by the handlers until one of them has run.
+    // owned by the pending list, not by its own handlers: an answer, the timeout or DropRequests ends it.
     std::weak_ptr<sdk::amazon::APSAdRequest> weak = request;
-    request->onSuccess.Add([kind, callback, eventName, weak, request](sdk::amazon::AdResponse response) {
-        MainThreadDispatcher::RunOnMainThread(MainThreadAction("AmazonSuccess", [=] {
-            (kind == Kind::Interstitial ? AmazonAdsForMax::interstitialStatus
-             : kind == Kind::Reward     ? AmazonAdsForMax::rewardStatus
-                                        : AmazonAdsForMax::bannerStatus) = AdsStatus::READY;
-            (kind == Kind::Interstitial ? AmazonAdsForMax::needLoadInterstitialAmazonAds
-             : kind == Kind::Reward     ? AmazonAdsForMax::needLoadRewardAmazonAds
-                                        : AmazonAdsForMax::needLoadBannerAmazonAds) = false;
-            if (callback) callback("amazon_ad_response", response.GetResponse());
-            Report(eventName, true, nullptr);
-            if (auto r = weak.lock()) r->Dispose();
-        }));
+    auto answer = [kind, callback, eventName, weak](bool ok, const std::string& key, const nlohmann::json& body,
+                                                    const sdk::amazon::AdError* error) {
+        auto r = weak.lock();
+        if (!r || !TakePending(r)) return;  // timed out or dropped meanwhile
+        StatusOf(kind) = ok ? AdsStatus::READY : AdsStatus::LOAD_FAILED;
+        if (ok) NeedLoadOf(kind) = false;
+        if (callback) callback(key, body);
+        Report(eventName, ok, error);
+        r->Dispose();
+    };
+    request->onSuccess.Add([answer](sdk::amazon::AdResponse response) {
+        MainThreadDispatcher::RunOnMainThread(MainThreadAction(
+            "AmazonSuccess", [answer, response] { answer(true, "amazon_ad_response", response.GetResponse(), nullptr); }));
     });
-    request->onFailedWithError.Add([kind, callback, eventName, weak, request](sdk::amazon::AdError error) {
-        MainThreadDispatcher::RunOnMainThread(MainThreadAction("AmazonFailed", [=] {
-            (kind == Kind::Interstitial ? AmazonAdsForMax::interstitialStatus
-             : kind == Kind::Reward     ? AmazonAdsForMax::rewardStatus
-                                        : AmazonAdsForMax::bannerStatus) = AdsStatus::LOAD_FAILED;
-            if (callback) callback("amazon_ad_error", error.GetAdError());
-            Report(eventName, false, &error);
-            if (auto r = weak.lock()) r->Dispose();
-        }));
+    request->onFailedWithError.Add([answer](sdk::amazon::AdError error) {
+        MainThreadDispatcher::RunOnMainThread(MainThreadAction(
+            "AmazonFailed", [answer, error] { answer(false, "amazon_ad_error", error.GetAdError(), &error); }));
     });
+    // No answer in time counts as a failed bid, so MAX loads without it.
+    MainThreadDispatcher::RunOnMainThread(
+        MainThreadAction("AmazonTimeout",
+                         [answer] {
+                             answer(false, "amazon_ad_error", nlohmann::json{{"message", "no answer in time"}}, nullptr);
+                         }),
+        AmazonAdsForMax::kRequestTimeout);
+    Pending().push_back(request);
     request->LoadAd();
 }
 }  // namespace
+
+void AmazonAdsForMax::ResetStatics() {
+    Pending().clear();  // a fresh run: the old requests belong to a runtime that is gone
+    needLoadInterstitialAmazonAds = needLoadRewardAmazonAds = needLoadBannerAmazonAds = true;
+    interstitialStatus = rewardStatus = bannerStatus = AdsStatus::NONE;
+    canLogFirebase = false;
+}
+
+size_t AmazonAdsForMax::PendingRequests() { return Pending().size(); }
+
+void AmazonAdsForMax::DropRequests() {
+    auto pending = std::move(Pending());
+    Pending().clear();
+    for (auto& r : pending) r->Dispose();
+}
 
 void AmazonAdsForMax::LoadAmazonInterstitial(Callback callback) { Request(Kind::Interstitial, std::move(callback)); }
 void AmazonAdsForMax::LoadAmazonReward(Callback callback) { Request(Kind::Reward, std::move(callback)); }

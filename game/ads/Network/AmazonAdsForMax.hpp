@@ -34,6 +34,11 @@ public:
     static void LoadAmazonReward(Callback callback);
     static void LoadAmazonBanner(Callback callback);
     static void EnableLogFirebase() { canLogFirebase = true; }
+    // A bid request left unanswered this long counts as failed and is dropped.
+    static constexpr float kRequestTimeout = 30;
+    static size_t PendingRequests();
+    // Drops every unanswered request (the MAX network going away); no callback runs for them.
+    static void DropRequests();
     static void FillGUIContent(Internal::LabelContent& labelContent, int rowIndex);
     // A fresh run (tests).
     static void ResetStatics();

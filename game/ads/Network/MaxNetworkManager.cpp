@@ -438,6 +438,7 @@ void MaxNetworkManager::SwapIDADS(float timeDelay) {
 
 void MaxNetworkManager::OnDestroy() {
     if (initToken_) MaxSdkCallbacks::OnSdkInitializedEvent().Remove(initToken_);
+    AmazonAdsForMax::DropRequests();
     interstitialAds.reset();
     rewardAds.reset();
     banner.reset();

@@ -94,6 +94,7 @@ ZorvanUnit::ZorvanUnit(bool isBanner, int priority, ZorvanNetworkManager& networ
       loadHalf(std::make_unique<ZorvanLoadHalf>(*this)),
       network_(network) {
     adStatus = AdsStatus::NONE;
+    fullScreen = !isBanner;
     DelayLoadAds(1);
 }
 

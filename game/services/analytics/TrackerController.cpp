@@ -45,6 +45,7 @@ void TrackerController::Start() {
 
 void TrackerController::OnDependencies(int status) {
     auto s = static_cast<sdk::firebase::DependencyStatus>(status);
+    dependenciesAnswered = true;
     if (s == sdk::firebase::DependencyStatus::Available) {
         firebaseIsReady = true;
         ApplyUserId();

@@ -20,6 +20,8 @@ public:
     std::vector<std::string> parameterName;
     std::vector<std::string> parameterValue;
     bool firebaseIsReady = false;
+    // The dependency check has answered, ready or not.
+    bool dependenciesAnswered = false;
     static constexpr const char* _null = "NONE";
     // Preference key of the app-scoped analytics id (random, made on first use).
     static constexpr const char* userIdKey = "analytics_user_id";

@@ -83,18 +83,29 @@ protected:
             setupError = "openssl could not make a certificate (run scripts/setup)";
             return;
         }
-        port = FreePort();
-        server = ::fork();
-        if (server == 0) {
-            std::string accept = "127.0.0.1:" + std::to_string(port);
-            std::string cert = (dir / "server.pem").string(), key = (dir / "server.key").string();
-            ::freopen("/dev/null", "w", stdout);
-            ::freopen("/dev/null", "w", stderr);
-            ::execlp("openssl", "openssl", "s_server", "-quiet", "-www", "-accept", accept.c_str(), "-cert",
-                     cert.c_str(), "-key", key.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
+        // A probed port can be taken before the server binds it: a server that exits is started again
+        // on another port.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            port = FreePort();
+            server = ::fork();
+            if (server == 0) {
+                std::string accept = "127.0.0.1:" + std::to_string(port);
+                std::string cert = (dir / "server.pem").string(), key = (dir / "server.key").string();
+                ::freopen("/dev/null", "w", stdout);
+                ::freopen("/dev/null", "w", stderr);
+                ::execlp("openssl", "openssl", "s_server", "-quiet", "-www", "-accept", accept.c_str(), "-cert",
+                         cert.c_str(), "-key", key.c_str(), static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            bool exited = false;
+            bool up = WaitFor([&] {
+                exited = ::waitpid(server, nullptr, WNOHANG) == server;
+                return exited || Accepts(port);
+            }, 10);
+            if (up && !exited) return;
+            if (exited) server = -1;
         }
-        if (!WaitFor([] { return Accepts(port); }, 10)) setupError = "the local HTTPS server did not start";
+        setupError = "the local HTTPS server did not start";
     }
     static void TearDownTestSuite() {
         if (server > 0) {
@@ -176,4 +187,11 @@ TEST_F(LocalHttps, ASilentServerTimesOutWithoutHoldingTheCaller) {
         auto dropped = HttpsRequest::Start(patient);  // goes out of scope while waiting: must not block
     }
     EXPECT_TRUE(WaitFor([] { return HttpsRequest::RunningTransfers() == 0; }, 10)) << "a dropped request ends";
+
+    // At exit every transfer still out is cancelled and its thread joined.
+    auto open = HttpsRequest::Start(patient);
+    HttpsRequest::JoinAll();
+    EXPECT_EQ(HttpsRequest::RunningTransfers(), 0);
+    EXPECT_TRUE(open.Done());
+    EXPECT_EQ(open.Result().error, "cancelled");
 }

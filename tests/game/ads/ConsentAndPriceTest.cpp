@@ -108,6 +108,28 @@ TEST_F(PriceTest, BannerRequestForRankZeroHidesThePublisherBannerAndLoadsAFreshO
     EXPECT_TRUE(Journal("zorvan", "banner.show").empty());  // never shown without an ad
 }
 
+// The publisher banner going away is no full-screen close: the interstitial interval keeps its time and
+// the shield of a full-screen ad that is opening stays up.
+TEST_F(PriceTest, HidingThePublisherBannerLeavesTheInterstitialGateAndTheShield) {
+    const char* list = R"({"remoteNetWorkAds": [
+      {"adPlatform": "ZVADS", "idBanner": "ZB", "useBanner": true, "prorityBanner": 0}]})";
+    auto* c = Build(list, Json{{"zorvan", {{"banner", {{"latency", 0.2}, {"fill", 1}}}}}});
+    auto* zv = Network<ZorvanNetworkManager>(0);
+    ASSERT_TRUE(zv->banner);
+    ASSERT_TRUE(StepUntil([&] { return zv->banner->adStatus == AdsStatus::READY; }, 3));
+    ASSERT_TRUE(zv->ShowBanner(zv->banner->adPriority));
+    Steps(0.1);
+    ASSERT_FALSE(Journal("zorvan", "banner.show").empty());
+    const float gate = c->nextTimeShowAds;
+    MDRController::ShowLoadingShield();  // a full-screen ad on its way
+    zv->HideBanner();
+    Steps(1.5);
+    ASSERT_FALSE(Journal("zorvan", "banner.hide").empty());
+    EXPECT_TRUE(c->IsShieldOn());
+    EXPECT_EQ(c->nextTimeShowAds, gate);
+    MDRController::HideLoadingShield();
+}
+
 TEST_F(TableTest, RowsCountdownAndTestButtons) {
     EXPECT_EQ(MDRTableGUI::CountdownText(12.345f), "12.35");
     EXPECT_EQ(MDRTableGUI::CountdownText(0.004f), "0.00");

@@ -106,6 +106,41 @@ TEST_F(MaxNetworkTest, AmazonFailingSendsItsErrorAndIsAskedAgainNextTime) {
     EXPECT_FALSE(Mediora::Network::Amazon::AmazonAdsForMax::needLoadInterstitialAmazonAds);
 }
 
+// A bid Amazon never answers is owned by the network, not by itself: after the timeout it counts as
+// failed and MAX loads without it; the network going away drops what is still out.
+struct UnansweredAmazon : MaxNetworkTest {
+    MaxNetworkManager* BuildWithSilentAmazon() {
+        auto profile = Profile(R"({"A": {"fill": 1}})");
+        profile["amazon"]["video"]["latency"] = 1000;
+        Build(R"({"remoteNetWorkAds": [{"adPlatform": "ADMAX", "idAdsInter": ["A"], "useInter": true}]})", profile);
+        return Network<MaxNetworkManager>(0);
+    }
+};
+
+TEST_F(UnansweredAmazon, TheBidTimesOutAndMaxLoadsWithoutIt) {
+    using Mediora::Network::Amazon::AmazonAdsForMax;
+    auto* max = BuildWithSilentAmazon();
+    ASSERT_TRUE(StepUntil([] { return AmazonAdsForMax::PendingRequests() > 0; }, 5));
+    EXPECT_EQ(AmazonAdsForMax::interstitialStatus, AdsStatus::LOADING);
+    ASSERT_TRUE(StepUntil([&] { return max->interstitialAds && max->interstitialAds->adStatus == AdsStatus::READY; },
+                          AmazonAdsForMax::kRequestTimeout + 5));
+    EXPECT_EQ(AmazonAdsForMax::PendingRequests(), 0u);
+    EXPECT_EQ(AmazonAdsForMax::interstitialStatus, AdsStatus::LOAD_FAILED);
+    bool loadedWithTheError = false;
+    for (auto& l : MaxSdk::Loads()) loadedWithTheError |= l.adUnitId == "A" && l.localExtras.count("amazon_ad_error");
+    EXPECT_TRUE(loadedWithTheError);
+}
+
+TEST_F(UnansweredAmazon, TheNetworkGoingAwayDropsTheBid) {
+    using Mediora::Network::Amazon::AmazonAdsForMax;
+    auto* max = BuildWithSilentAmazon();
+    ASSERT_TRUE(StepUntil([] { return AmazonAdsForMax::PendingRequests() > 0; }, 5));
+    eng::DestroyImmediate(&max->sceneObject());
+    EXPECT_EQ(AmazonAdsForMax::PendingRequests(), 0u);
+    Steps(AmazonAdsForMax::kRequestTimeout + 1);  // the timeout finds nothing left to answer
+    EXPECT_EQ(AmazonAdsForMax::interstitialStatus, AdsStatus::LOADING);
+}
+
 TEST_F(MaxNetworkTest, RewardComesAFiftiethOfASecondAfterTheSdkGrantsItThenTheBusHearsIt) {
     Build(kFloors, Profile(R"({"A": {"fill": 0}})"));
     auto* max = Network<MaxNetworkManager>(0);

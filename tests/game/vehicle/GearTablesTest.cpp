@@ -36,9 +36,9 @@ TEST_F(GearTables, CurvesCarryTheDerivedKeys) {
     };
     // Gear 0: (0, 2), (top/5, 2.5), (top, 0); gear i: (0, 1-0.95b), (a*220*0.75, 1-0.5a), (b*275, 0.05), (b*440, -3).
     const Key keys[] = {
-        {0, 0, 2},        {0, 40.333f / 5, 2.5f}, {0, 40.333f, 0},
-        {1, 0, 1 - 0.95f * 2 / 6}, {1, 220 * 0.75f / 6, 1 - 0.5f / 6}, {1, 2.f / 6 * 275, 0.05f}, {1, 2.f / 6 * 440, -3},
-        {5, 0, 0.05f},    {5, 5.f / 6 * 165, 1 - 0.5f * 5 / 6}, {5, 275, 0.05f}, {5, 440, -3},
+        {0, 0, 2},       {0, 8.0667f, 2.5f},     {0, 40.333f, 0},
+        {1, 0, 0.68333f}, {1, 27.5f, 0.91667f}, {1, 91.667f, 0.05f}, {1, 146.667f, -3},
+        {5, 0, 0.05f},   {5, 137.5f, 0.58333f}, {5, 275, 0.05f},     {5, 440, -3},
     };
     for (const Key& k : keys) {
         SCOPED_TRACE(::testing::Message() << "gear " << k.gear << " at " << k.time);
@@ -57,7 +57,7 @@ TEST_F(GearTables, AChangedGearCountResizesTablesAndCurves) {
     EXPECT_EQ(car->targetSpeedForGear.size(), 4u);
     EXPECT_EQ(car->engineTorqueCurve.size(), 5u);
     EXPECT_NEAR(car->maxSpeedForGear[4], 242.f, 0.01f);
-    EXPECT_NEAR(car->targetSpeedForGear[0], 220 * 0.85f / 5, 0.01f);
+    EXPECT_NEAR(car->targetSpeedForGear[0], 37.4f, 0.01f);
 }
 
 TEST_F(GearTables, FewerThanTwoGearsAreRaisedToTwo) {

@@ -34,7 +34,7 @@ TEST_F(FirebaseStandIn, DependencyCheckReportsTheScriptedStatusOnTheMainThreadAf
             [&](const Task<DependencyStatus>& t) { got = t.Result(); });
         rt.Steps(10, 0.02);
         EXPECT_FALSE(got);  // 0.5 s by default
-        EXPECT_TRUE(rt.StepUntil([&] { return got.has_value(); }, 1));
+        ASSERT_TRUE(rt.StepUntil([&] { return got.has_value(); }, 1));
         EXPECT_EQ(*got, c.expected);
     }
     EXPECT_EQ(DependencyStatusName(DependencyStatus::UnavailableMissing), "UnavailableMissing");
@@ -108,7 +108,7 @@ TEST_F(FirebaseStandIn, FetchOutcomesSetTaskStateAndFetchInfo) {
         rc.FetchAsync(std::chrono::seconds(0)).ContinueWithOnMainThread([&](const Task<>& t) {
             finished = t;
         });
-        EXPECT_TRUE(fresh.StepUntil([&] { return finished.has_value(); }, 1)) << c.outcome;
+        ASSERT_TRUE(fresh.StepUntil([&] { return finished.has_value(); }, 1)) << c.outcome;
         EXPECT_EQ(finished->IsFaulted(), c.faulted) << c.outcome;
         EXPECT_EQ(finished->IsCanceled(), c.canceled) << c.outcome;
         EXPECT_EQ(rc.Info().lastFetchStatus, c.status) << c.outcome;
