@@ -80,7 +80,7 @@ TEST(WalkScene, ThrownOutTheCharacterLiesInOnePieceAfterTheFall) {
     auto dir = e2e::FreshDir("walk-scene-throw");
     // Turned toward the camera first (open grass that way), then F.
     auto run = e2e::ShootOnDisplay(
-        "--scene WalkTest --frames 480 --window 960x540 --key-hold S,10,40 --key-hold F,45,47", dir);
+        "--scene WalkTest --stepped-clock --frames 480 --window 960x540 --key-hold S,10,40 --key-hold F,45,47", dir);
     ASSERT_NE(run.rc, -1) << "xvfb-run is missing: run scripts/setup";
     ASSERT_EQ(run.rc, 0) << run.log;
     EXPECT_NE(run.log.find("WalkTest: thrown out as from a car"), std::string::npos) << run.log;
