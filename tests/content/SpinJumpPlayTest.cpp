@@ -19,6 +19,7 @@
 #include "game/modes/TrackGamePlay.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
 #include "tests/support/TestRuntime.hpp"
+#include "tests/support/TrackSceneRun.hpp"
 
 using namespace eng;
 
@@ -78,20 +79,9 @@ TEST(SpinJumps, EachStandsInItsLevel) {
     }
 }
 
-class SpinJumpPlay : public ::testing::TestWithParam<int> {
+class SpinJumpPlay : public ::testing::TestWithParam<int>, protected eng::test::TrackSceneRun {
 protected:
-    void TearDown() override {
-        content::TrackAutoPlayer::enabled = false;
-        TrackGamePlay::gameMode = BrontixMode::Track;
-        TrackGamePlay::trackLevelIndex = TrackGamePlay::rampLevelIndex = 0;
-        TrackLevelGlobalEvent::ResetStatics();
-    }
-    void Frame() {
-        rt.clock().Set(static_cast<double>(++frame_) / 60.0);
-        rt.runtime().Frame();
-    }
-    test::Runtime rt;
-    long frame_ = 0;
+    void TearDown() override { ResetTrackStatics(); }
 };
 
 // The automated player drives through the spin volume as a person does: the car turns in the air,

@@ -28,6 +28,7 @@
 #include "game/vehicle/CarAIHandler.hpp"
 #include "game/vehicle/KVD_CarController.hpp"
 #include "tests/support/TestRuntime.hpp"
+#include "tests/support/TrackSceneRun.hpp"
 
 using namespace eng;
 
@@ -45,21 +46,14 @@ std::vector<LevelCase> EveryLevel() {
     return all;
 }
 
-class TrackPlay : public ::testing::Test {
+// Frames tick at n/60 s exactly, as the program's headless clock does: a summed 1/60 drifts off the
+// fixed-step boundaries and the run would no longer be the one the program plays.
+class TrackPlay : public ::testing::Test, protected eng::test::TrackSceneRun {
 protected:
     void SetUp() override { ResetStatics(); }
     void TearDown() override {
         ResetStatics();
-        content::TrackAutoPlayer::enabled = false;
-        TrackGamePlay::gameMode = BrontixMode::Track;
-        TrackGamePlay::trackLevelIndex = TrackGamePlay::rampLevelIndex = 0;
-        TrackLevelGlobalEvent::ResetStatics();
-    }
-    // Frame n at n/60 s exactly, as the program's headless clock ticks: a summed 1/60 drifts off the
-    // fixed-step boundaries and the run would no longer be the one the program plays.
-    void Frame() {
-        rt.clock().Set(static_cast<double>(++frame_) / 60.0);
-        rt.runtime().Frame();
+        ResetTrackStatics();
     }
     // The Track scene started as the program starts it, after the boot.
     TrackGamePlay* Start() {
@@ -76,8 +70,6 @@ protected:
         GameStartup::ResetStatics();
         Mediora::MDRController::ResetStatics();
     }
-    test::Runtime rt;
-    long frame_ = 0;
 };
 
 class TrackLevelPlay : public TrackPlay, public ::testing::WithParamInterface<LevelCase> {};

@@ -18,26 +18,15 @@
 #include "game/water/OceanCollison.hpp"
 #include "game/water/OceanRendering.hpp"
 #include "tests/support/TestRuntime.hpp"
+#include "tests/support/TrackSceneRun.hpp"
 
 using namespace eng;
 
 namespace {
 
-class WaterLevels : public ::testing::TestWithParam<int> {
+class WaterLevels : public ::testing::TestWithParam<int>, protected eng::test::TrackSceneRun {
 protected:
-    void TearDown() override {
-        content::TrackAutoPlayer::enabled = false;
-        TrackGamePlay::gameMode = BrontixMode::Track;
-        TrackGamePlay::trackLevelIndex = TrackGamePlay::rampLevelIndex = 0;
-        TrackLevelGlobalEvent::ResetStatics();
-    }
-    void Frame() {
-        rt.clock().Set(static_cast<double>(++frame_) / 60.0);
-        rt.runtime().Frame();
-    }
-    double Now() const { return static_cast<double>(frame_) / 60.0; }
-    test::Runtime rt;
-    long frame_ = 0;
+    void TearDown() override { ResetTrackStatics(); }
 };
 
 std::vector<int> EveryTrackLevel() {
