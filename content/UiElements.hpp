@@ -2,11 +2,22 @@
 #include <string>
 
 #include "engine/core/SceneObject.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Selectable.hpp"
 
 namespace content {
+
+// A screen's canvas at 1920 x 1080, drawn in `order` among the screens.
+inline eng::SceneObject* ScreenCanvas(const char* name, int order) {
+    auto* o = eng::SceneObject::Create(name);
+    auto* canvas = o->AddComponent<eng::Canvas>();
+    canvas->referenceResolution = {1920, 1080};
+    canvas->matchWidthOrHeight = 0.5f;
+    canvas->sortingOrder = order;
+    return o;
+}
 
 // A UI element of `size` pinned by its centre to `anchor` of its parent, at `position` from it.
 inline eng::RectTransform* Element(const std::string& name, eng::Transform& parent, eng::Vector2 anchor,

@@ -60,11 +60,7 @@ void Label(Transform& parent, const char* text, int size) {
 }  // namespace
 
 TPSUIController* BuildWalkingHud() {
-    auto* canvasObject = SceneObject::Create("TPSUI");
-    auto* canvas = canvasObject->AddComponent<Canvas>();
-    canvas->referenceResolution = {1920, 1080};
-    canvas->matchWidthOrHeight = 0.5f;
-    canvas->sortingOrder = 10;
+    auto* canvasObject = content::ScreenCanvas("TPSUI", 10);
     auto* group = canvasObject->AddComponent<CanvasGroup>();
     Transform& root = canvasObject->transform();
 

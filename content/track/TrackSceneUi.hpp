@@ -1,4 +1,5 @@
 #pragma once
+#include "content/UiElements.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -12,16 +13,6 @@ class TrackPlayUIController;
 class TrackTransitionUIController;
 
 namespace content {
-
-// A screen's canvas at 1920 x 1080, drawn in `order` among the screens.
-inline eng::SceneObject* ScreenCanvas(const char* name, int order) {
-    auto* o = eng::SceneObject::Create(name);
-    auto* canvas = o->AddComponent<eng::Canvas>();
-    canvas->referenceResolution = {1920, 1080};
-    canvas->matchWidthOrHeight = 0.5f;
-    canvas->sortingOrder = order;
-    return o;
-}
 
 // A button that calls `step` on the screen while the screen lives.
 template <class UI>

@@ -137,11 +137,7 @@ KVDCamera* BuildChaseCamera(KVD_CarController* car) {
 }
 
 KVDUIController* BuildDrivingHud(KVD_CarController* car) {
-    auto* canvasObject = SceneObject::Create("KVD HUD");
-    auto* canvas = canvasObject->AddComponent<Canvas>();
-    canvas->referenceResolution = {1920, 1080};
-    canvas->matchWidthOrHeight = 0.5f;
-    canvas->sortingOrder = 5;
+    auto* canvasObject = content::ScreenCanvas("KVD HUD", 5);
     auto* group = canvasObject->AddComponent<CanvasGroup>();
     Transform& root = canvasObject->transform();
     const Color pad(0.1f, 0.12f, 0.18f, 0.55f);

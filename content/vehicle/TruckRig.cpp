@@ -1,6 +1,7 @@
 #include "content/vehicle/TruckRig.hpp"
 
 #include "content/vehicle/DrivingRig.hpp"
+#include "content/UiElements.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"
@@ -30,11 +31,7 @@ KVDCameraController* BuildTruckCamera(Rigidbody* target) {
 }
 
 SceneObject* BuildTruckControls(TruckInput* input) {
-    auto* canvasObject = SceneObject::Create("Truck Controls");
-    auto* canvas = canvasObject->AddComponent<Canvas>();
-    canvas->referenceResolution = {1920, 1080};
-    canvas->matchWidthOrHeight = 0.5f;
-    canvas->sortingOrder = 5;
+    auto* canvasObject = content::ScreenCanvas("Truck Controls", 5);
     canvasObject->AddComponent<CanvasGroup>();
     Transform& root = canvasObject->transform();
     const Color pad(0.1f, 0.12f, 0.18f, 0.55f);
